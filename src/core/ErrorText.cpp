@@ -1,0 +1,76 @@
+#include "ErrorText.h"
+
+#include "Exceptions.h"
+#include "TextCodec.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+UnicodeString ExceptionMessage(const std::exception &e)
+{
+    if (const auto *own = dynamic_cast<const Exception *>(&e))
+        return own->Message();
+    return Utf8ToUtf16Lenient(e.what());
+}
+
+namespace {
+
+// Follows the chain of nested exceptions, keeping the last non-empty message.
+void InnermostMessage(const std::exception &e, UnicodeString &found)
+{
+    UnicodeString message = ExceptionMessage(e);
+    if (!message.empty())
+        found = std::move(message);
+    const auto *nested = dynamic_cast<const std::nested_exception *>(&e);
+    if (!nested || !nested->nested_ptr())
+        return;
+    try {
+        std::rethrow_exception(nested->nested_ptr());
+    } catch (const std::exception &inner) {
+        InnermostMessage(inner, found);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+UnicodeString WithClosingFullStop(UnicodeString text)
+{
+    if (!text.empty() && text.back() > u'.')
+        text.push_back(u'.');
+    return text;
+}
+
+UnicodeString ErrorBoxText(const std::exception &e)
+{
+    UnicodeString message;
+    InnermostMessage(e, message);
+    return WithClosingFullStop(std::move(message));
+}
+
+UnicodeString ApplicationErrorText(const std::string &className, const UnicodeString &module,
+                                   const void *address, const UnicodeString &message)
+{
+    char hex[2 * sizeof(void *) + 1];
+    std::snprintf(hex, sizeof hex, "%0*llX", static_cast<int>(2 * sizeof(void *)),
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    UnicodeString text = u"Exception " + Utf8ToUtf16Lenient(className) + u" in module " + module
+        + u" at " + Utf8ToUtf16Lenient(hex) + u".\n" + message;
+    if (!message.empty() && message.back() != u'.')
+        text += u'.';
+    text += u'\n';
+    return text;
+}
+
+std::string ExceptionClassName(const std::exception &e)
+{
+    const char *mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "UnicodeString.h"
+
+constexpr int TableRows = 32;
+constexpr int TableColumns = 8;
+
+// The character a table cell shows for a code 0 to 255. Codes 0 and 9 show U+0005: a NUL
+// would end the pane's text and a TAB would break the columns.
+char16_t TableCellChar(int code);
+
+// Appends one cell: the code in decimal, TAB, its character, TAB.
+void AppendTableCell(UnicodeString &row, int code);
+
+// Row 0 to 31 of the table: the cells of codes row, row + 32, ..., row + 224.
+UnicodeString BuildTableRow(int row);

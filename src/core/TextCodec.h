@@ -1,0 +1,18 @@
+#pragma once
+
+#include "UnicodeString.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Strict UTF-8: nullopt for any ill-formed sequence (overlong forms, surrogates,
+// code points above U+10FFFF, truncated sequences).
+std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes);
+
+// For texts that must come out whole (messages, the stored form description):
+// each ill-formed sequence becomes U+FFFD.
+UnicodeString Utf8ToUtf16Lenient(std::string_view bytes);
+
+// Unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(const UnicodeString &text);

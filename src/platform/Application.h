@@ -1,0 +1,71 @@
+#pragma once
+
+#include "UnicodeString.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+class TObject;
+
+// The program's application object: creates its forms, runs the event loop, and shows every
+// exception that leaves an event handler in the error box.
+class TApplication
+{
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
+
+    void Initialize() {}
+    // There is one window on the task bar, the main form's, whatever the value.
+    void SetMainFormOnTaskBar(bool value) { m_mainFormOnTaskBar = value; }
+    bool MainFormOnTaskBar() const { return m_mainFormOnTaskBar; }
+
+    // Creates a form: sets the reference, loads the stored description, runs OnCreate.
+    // The first form created becomes the main form.
+    template <class Form>
+    void CreateForm(Form *&reference)
+    {
+        Form *form = new Form(nullptr);
+        Adopt(form);
+        reference = form;
+        LoadForm(form);
+    }
+
+    // Shows the main form and dispatches events until it is closed.
+    void Run();
+    void ShowMainForm();
+    void Terminate();
+
+    // Shows the exception being handled in the error box.
+    void HandleException(TObject *sender);
+    void ShowException(const std::exception &e);
+
+    TForm *MainForm() const { return m_mainForm; }
+    // The caption of error boxes, made from the executable's file name.
+    const UnicodeString &Title() const { return m_title; }
+
+    // The title rule: the file name after the last '/', cut before its first '.', every
+    // character after the first in lower case.
+    static UnicodeString TitleFromPath(const UnicodeString &executablePath);
+
+private:
+    void Adopt(TForm *form);
+    void LoadForm(TForm *form);
+
+    std::vector<std::unique_ptr<TForm>> m_forms;
+    TForm *m_mainForm = nullptr;
+    UnicodeString m_title;
+    bool m_mainFormOnTaskBar = false;
+};
+
+extern TApplication *Application;
+
+// Starts the toolkit and the application object, runs the program's entry routine, and
+// returns the exit code: 0, or 1 after an exception escaped it (then shown in the
+// "Application Error" box). Command-line arguments are not read.
+int RunProgram(int argc, char **argv, const std::function<void()> &entry);

@@ -1,0 +1,116 @@
+#include "Control.h"
+
+#include "Form.h"
+#include "FormReader.h"
+#include "QtBridge.h"
+
+#include <QWidget>
+#include <cmath>
+
+TControl::TControl(TForm *owner, QWidget *widget) : TComponent(owner), m_form(owner), m_widget(widget)
+{
+    m_font.Assign(*owner->Font());
+    m_font.OnChange = [this] {
+        if (!m_adoptingParentFont)
+            m_parentFont = false;
+        ApplyFont();
+    };
+    ApplyFont();
+}
+
+TControl::~TControl()
+{
+    delete m_widget;
+}
+
+void TControl::SetLeft(int left)
+{
+    m_left = left;
+    ApplyGeometry();
+}
+
+void TControl::SetTop(int top)
+{
+    m_top = top;
+    ApplyGeometry();
+}
+
+void TControl::SetWidth(int width)
+{
+    m_width = width;
+    ApplyGeometry();
+}
+
+void TControl::SetHeight(int height)
+{
+    m_height = height;
+    ApplyGeometry();
+}
+
+void TControl::SetParentFont(bool parentFont)
+{
+    m_parentFont = parentFont;
+    if (parentFont) {
+        m_adoptingParentFont = true;
+        m_font.Assign(*m_form->Font());
+        m_adoptingParentFont = false;
+    }
+}
+
+void TControl::SetFocus()
+{
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool TControl::Focused() const
+{
+    return m_widget->hasFocus();
+}
+
+void TControl::ReadProperty(const FormProperty &property, TReader &reader)
+{
+    const std::string &name = property.name;
+    if (name == "Left")
+        SetLeft(reader.Integer(property));
+    else if (name == "Top")
+        SetTop(reader.Integer(property));
+    else if (name == "Width")
+        SetWidth(reader.Integer(property));
+    else if (name == "Height")
+        SetHeight(reader.Integer(property));
+    else if (name == "TabOrder")
+        SetTabOrder(reader.Integer(property));
+    else if (name == "ParentFont")
+        SetParentFont(reader.Boolean(property));
+    else if (!reader.FontProperty(m_font, property))
+        TComponent::ReadProperty(property, reader);
+}
+
+void TControl::ApplyScale()
+{
+    if (m_parentFont)
+        SetParentFont(true);
+    ApplyGeometry();
+    ApplyFont();
+}
+
+void TControl::ApplyGeometry()
+{
+    const double scale = m_form->ScaleFactor();
+    const auto px = [scale](int value) { return static_cast<int>(std::lround(value * scale)); };
+    // Edges are scaled, not sizes, so that neighbours stay flush at any scale.
+    m_widget->setGeometry(px(m_left), px(m_top), px(m_left + m_width) - px(m_left),
+                          px(m_top + m_height) - px(m_top));
+}
+
+void TControl::ApplyFont()
+{
+    m_widget->setFont(ToQFont(m_font, m_form->ScaleFactor()));
+    if (!IsSystemColor(m_font.Color())) {
+        QPalette palette = m_widget->palette();
+        const QColor color = ToQColor(m_font.Color(), palette);
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, color);
+        m_widget->setPalette(palette);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Component.h"
+#include "Font.h"
+
+class QWidget;
+class TForm;
+
+// A visible component on a form's client area. Positions and sizes are in the stored layout's
+// pixels; the form's scale factor turns them into the screen's.
+class TControl : public TComponent
+{
+public:
+    TControl(TForm *owner, QWidget *widget);
+    ~TControl() override;
+
+    int Left() const { return m_left; }
+    void SetLeft(int left);
+    int Top() const { return m_top; }
+    void SetTop(int top);
+    int Width() const { return m_width; }
+    void SetWidth(int width);
+    int Height() const { return m_height; }
+    void SetHeight(int height);
+
+    int TabOrder() const { return m_tabOrder; }
+    void SetTabOrder(int order) { m_tabOrder = order; }
+
+    TFont *Font() { return &m_font; }
+    bool ParentFont() const { return m_parentFont; }
+    void SetParentFont(bool parentFont);
+
+    void SetFocus();
+    bool Focused() const;
+
+    void ReadProperty(const FormProperty &property, TReader &reader) override;
+
+    // Lays the control out anew at the form's current scale.
+    virtual void ApplyScale();
+
+protected:
+    friend class TForm;
+    QWidget *Widget() const { return m_widget; }
+    TForm *Form() const { return m_form; }
+
+private:
+    void ApplyGeometry();
+    void ApplyFont();
+
+    TForm *m_form;
+    QWidget *m_widget;
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_tabOrder = -1;
+    TFont m_font;
+    bool m_parentFont = true;
+    bool m_adoptingParentFont = false;
+};

@@ -1,0 +1,245 @@
+#include "Form.h"
+
+#include "Application.h"
+#include "Control.h"
+#include "FormReader.h"
+#include "QtBridge.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+class FormWindow : public QWidget
+{
+public:
+    explicit FormWindow(TForm &form) : m_form(form) {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // The window manager's frame is known only once the window is mapped; the outer size
+        // set before then is made good as soon as it is.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize
+            || event->type() == QEvent::Show)
+            m_form.FrameKnown();
+        return QWidget::event(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->accept();
+        if (Application && Application->MainForm() == &m_form)
+            Application->Terminate();
+    }
+
+private:
+    TForm &m_form;
+};
+
+TForm::TForm(TComponent *owner) : TComponent(owner), m_window(new FormWindow(*this))
+{
+    m_font.OnChange = [this] { m_window->setFont(ToQFont(m_font, m_scale)); };
+    m_window->setFont(ToQFont(m_font, m_scale));
+}
+
+TForm::~TForm()
+{
+    DestroyComponents();
+    delete m_window;
+}
+
+QWidget *TForm::Window() const
+{
+    return m_window;
+}
+
+TNotifyEvent TForm::MethodAddress(const std::string &)
+{
+    return {};
+}
+
+void TForm::SetComponentField(const std::string &, TComponent *)
+{
+}
+
+namespace {
+
+int Scaled(int value, double scale)
+{
+    return static_cast<int>(std::lround(value * scale));
+}
+
+int Unscaled(int value, double scale)
+{
+    return static_cast<int>(std::lround(value / scale));
+}
+
+} // namespace
+
+int TForm::Width() const
+{
+    return Unscaled(m_window->frameGeometry().width(), m_scale);
+}
+
+int TForm::Height() const
+{
+    return Unscaled(m_window->frameGeometry().height(), m_scale);
+}
+
+void TForm::SetWidth(int width)
+{
+    m_outerWidth = width;
+    m_outerHeight = Height();
+    ApplyOuterSize();
+}
+
+void TForm::SetHeight(int height)
+{
+    m_outerWidth = Width();
+    m_outerHeight = height;
+    ApplyOuterSize();
+}
+
+void TForm::ApplyOuterSize()
+{
+    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+    m_outerSizePending = frame.isNull() && !m_window->isVisible();
+    m_window->resize(Scaled(m_outerWidth, m_scale) - frame.width(),
+                     Scaled(m_outerHeight, m_scale) - frame.height());
+}
+
+void TForm::FrameKnown()
+{
+    if (!m_outerSizePending || m_window->frameGeometry().size() == m_window->geometry().size())
+        return;
+    m_outerSizePending = false;
+    ApplyOuterSize();
+}
+
+int TForm::ClientWidth() const
+{
+    return Unscaled(m_window->width(), m_scale);
+}
+
+void TForm::SetClientWidth(int width)
+{
+    m_window->resize(Scaled(width, m_scale), m_window->height());
+}
+
+int TForm::ClientHeight() const
+{
+    return Unscaled(m_window->height(), m_scale);
+}
+
+void TForm::SetClientHeight(int height)
+{
+    m_window->resize(m_window->width(), Scaled(height, m_scale));
+}
+
+UnicodeString TForm::Caption() const
+{
+    return FromQString(m_window->windowTitle());
+}
+
+void TForm::SetCaption(const UnicodeString &caption)
+{
+    m_window->setWindowTitle(ToQString(caption));
+}
+
+void TForm::SetColor(TColor color)
+{
+    m_color = color;
+    if (IsSystemColor(color)) {
+        m_window->setBackgroundRole(SystemColorRole(color));
+    } else {
+        QPalette palette = m_window->palette();
+        palette.setColor(QPalette::Window, ToQColor(color, palette));
+        m_window->setPalette(palette);
+        m_window->setBackgroundRole(QPalette::Window);
+    }
+    m_window->setAutoFillBackground(true);
+}
+
+void TForm::Show()
+{
+    m_window->show();
+}
+
+bool TForm::Visible() const
+{
+    return m_window->isVisible();
+}
+
+void TForm::Close()
+{
+    m_window->close();
+}
+
+void TForm::DoCreate()
+{
+    Fire(m_onCreate);
+}
+
+void TForm::ReadProperty(const FormProperty &property, TReader &reader)
+{
+    const std::string &name = property.name;
+    if (name == "Left" || name == "Top") {
+        reader.Integer(property); // the window manager places new windows
+    } else if (name == "Caption") {
+        SetCaption(reader.String(property));
+    } else if (name == "ClientWidth") {
+        SetClientWidth(reader.Integer(property));
+    } else if (name == "ClientHeight") {
+        SetClientHeight(reader.Integer(property));
+    } else if (name == "Color") {
+        SetColor(reader.Color(property));
+    } else if (name == "OldCreateOrder") {
+        if (reader.Boolean(property))
+            reader.InvalidValue(property, "OnCreate always runs after loading");
+    } else if (name == "OnCreate") {
+        m_onCreate = reader.Method(property);
+    } else if (name == "PixelsPerInch") {
+        // Qt's device-independent pixels are 96 per inch at any resolution.
+        if (reader.Integer(property) != TFont::PixelsPerInch)
+            reader.InvalidValue(property, "layouts are made for 96 pixels per inch");
+    } else if (name == "TextHeight") {
+        m_textHeight = reader.Integer(property);
+        if (m_textHeight <= 0)
+            reader.InvalidValue(property, "must be positive");
+    } else if (!reader.FontProperty(m_font, property)) {
+        TComponent::ReadProperty(property, reader);
+    }
+}
+
+void TForm::Loaded()
+{
+    // One factor for the whole window: the stored layout and everything set later alike.
+    const QSize client(ClientWidth(), ClientHeight());
+    const int measured = QFontMetrics(ToQFont(m_font, 1.0)).height();
+    m_scale = measured == m_textHeight ? 1.0 : double(measured) / m_textHeight;
+    m_window->setFont(ToQFont(m_font, m_scale));
+    m_window->resize(Scaled(client.width(), m_scale), Scaled(client.height(), m_scale));
+    for (const auto &component : Components()) {
+        if (auto *control = dynamic_cast<TControl *>(component.get()))
+            control->ApplyScale();
+    }
+    ApplyTabOrder();
+}
+
+void TForm::ApplyTabOrder()
+{
+    std::vector<TControl *> controls;
+    for (const auto &component : Components()) {
+        if (auto *control = dynamic_cast<TControl *>(component.get()))
+            controls.push_back(control);
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](TControl *a, TControl *b) {
+        return unsigned(a->TabOrder()) < unsigned(b->TabOrder());
+    });
+    for (size_t i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1]->Widget(), controls[i]->Widget());
+    if (!controls.empty())
+        controls.front()->SetFocus(); // the first in tab order has the focus when shown
+}

@@ -1,0 +1,154 @@
+#include "Memo.h"
+
+#include "Form.h"
+#include "FormReader.h"
+#include "MemoText.h"
+#include "MemoWidget.h"
+#include "QtBridge.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Eight columns of number and character fit the stored pane at 8 points.
+constexpr double kTabStop = 47;
+
+bool EndsWithLineBreak(const UnicodeString &text)
+{
+    return text.size() >= 2 && text[text.size() - 2] == u'\r' && text.back() == u'\n';
+}
+
+UnicodeString UpToNul(const UnicodeString &text)
+{
+    return text.substr(0, text.find(u'\0'));
+}
+
+} // namespace
+
+MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    QPalette hidden = palette();
+    hidden.setBrush(QPalette::Inactive, QPalette::Highlight, hidden.brush(QPalette::Inactive, QPalette::Base));
+    hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText, hidden.brush(QPalette::Inactive, QPalette::Text));
+    setPalette(hidden);
+}
+
+void MemoWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would insert a soft line break inside the paragraph; make it a line break.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text());
+        QPlainTextEdit::keyPressEvent(&plain);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+int TStrings::Add(const UnicodeString &line)
+{
+    m_memo.Append((m_memo.m_text.empty() || EndsWithLineBreak(m_memo.m_text) ? u"" : u"\r\n")
+                  + UpToNul(line) + u"\r\n");
+    return Count() - 1;
+}
+
+int TStrings::Count() const
+{
+    const UnicodeString &text = m_memo.m_text;
+    int count = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'\r' && text[i + 1] == u'\n') {
+            ++count;
+            ++i;
+        }
+    }
+    return count + (!text.empty() && !EndsWithLineBreak(text) ? 1 : 0);
+}
+
+UnicodeString TStrings::Strings(int index) const
+{
+    const UnicodeString &text = m_memo.m_text;
+    size_t start = 0;
+    for (int line = 0; line < index; ++line) {
+        const size_t end = text.find(u"\r\n", start);
+        if (end == UnicodeString::npos)
+            return {};
+        start = end + 2;
+    }
+    const size_t end = text.find(u"\r\n", start);
+    return text.substr(start, end == UnicodeString::npos ? UnicodeString::npos : end - start);
+}
+
+TMemo::TMemo(TForm *owner)
+    : TControl(owner, new MemoWidget(owner->Window()))
+    , m_widget(static_cast<MemoWidget *>(Widget()))
+    , m_lines(*this)
+{
+    QObject::connect(m_widget->document(), &QTextDocument::contentsChange, m_widget,
+                     [this](int position, int removed, int added) { UserEdited(position, removed, added); });
+}
+
+void TMemo::SetText(const UnicodeString &text)
+{
+    const UnicodeString kept = UpToNul(text);
+    if (kept == m_text)
+        return;
+    m_text = kept;
+    m_updating = true;
+    m_widget->setPlainText(ToQString(MemoDisplayText(m_text)));
+    m_updating = false;
+}
+
+void TMemo::Append(const UnicodeString &text)
+{
+    m_updating = true;
+    QTextCursor cursor(m_widget->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(ToQString(MemoDisplayText(text)));
+    m_updating = false;
+    m_text += text;
+    m_widget->document()->clearUndoRedoStacks();
+    m_widget->setTextCursor(cursor);
+    m_widget->ensureCursorVisible();
+}
+
+// Keeps the text in step with what the user typed, pasted or deleted.
+void TMemo::UserEdited(int position, int removed, int added)
+{
+    if (m_updating)
+        return;
+    QTextDocument *document = m_widget->document();
+    // A change that reaches the document's end may count its closing paragraph too.
+    added = std::min(added, document->characterCount() - 1 - position);
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+    const size_t start = static_cast<size_t>(position) + static_cast<size_t>(document->findBlock(position).blockNumber());
+    m_text.replace(std::min(start, m_text.size()), MemoTextSpan(m_text, start, static_cast<size_t>(removed)),
+                   MemoTypedText(FromQString(cursor.selectedText())));
+}
+
+void TMemo::ReadProperty(const FormProperty &property, TReader &reader)
+{
+    if (property.name == "Lines.Strings")
+        SetText(reader.Lines(property));
+    else
+        TControl::ReadProperty(property, reader);
+}
+
+void TMemo::ApplyScale()
+{
+    TControl::ApplyScale();
+    m_widget->setTabStopDistance(kTabStop * Form()->ScaleFactor());
+}

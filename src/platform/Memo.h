@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Control.h"
+#include "UnicodeString.h"
+
+class TMemo;
+class MemoWidget;
+
+// The lines of a memo. A line ends with CR LF; a lone CR or LF is part of its line.
+class TStrings
+{
+public:
+    explicit TStrings(TMemo &memo) : m_memo(memo) {}
+
+    // Appends the text and CR LF at the end of the memo and puts the caret after them.
+    int Add(const UnicodeString &line);
+    int Count() const;
+    UnicodeString Strings(int index) const;
+
+private:
+    TMemo &m_memo;
+};
+
+// An editable, word-wrapping text pane without scroll bars. It holds its text exactly as it was
+// handed over, up to the first U+0000, and shows control characters as visible symbols.
+class TMemo : public TControl
+{
+public:
+    explicit TMemo(TForm *owner);
+
+    UnicodeString Text() const { return m_text; }
+    void SetText(const UnicodeString &text);
+    TStrings *Lines() { return &m_lines; }
+
+    void ReadProperty(const FormProperty &property, TReader &reader) override;
+    void ApplyScale() override;
+
+private:
+    friend class TStrings;
+    void Append(const UnicodeString &text);
+    void UserEdited(int position, int removed, int added);
+
+    MemoWidget *m_widget;
+    UnicodeString m_text;
+    TStrings m_lines;
+    bool m_updating = false;
+};

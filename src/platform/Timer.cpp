@@ -1,0 +1,63 @@
+#include "Timer.h"
+
+#include "Exceptions.h"
+#include "Form.h"
+#include "FormReader.h"
+
+#include <QTimer>
+#include <QWidget>
+
+TTimer::TTimer(TForm *owner) : TComponent(owner), m_timer(new QTimer(owner->Window()))
+{
+    QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { Fire(m_onTimer); });
+}
+
+TTimer::~TTimer()
+{
+    delete m_timer;
+}
+
+void TTimer::SetInterval(int milliseconds)
+{
+    m_interval = milliseconds;
+    UpdateTimer();
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler)
+{
+    m_onTimer = std::move(handler);
+    UpdateTimer();
+}
+
+void TTimer::UpdateTimer()
+{
+    m_timer->stop();
+    if (!m_enabled || m_interval <= 0 || !m_onTimer)
+        return;
+    m_timer->start(m_interval);
+    if (!m_timer->isActive())
+        throw EOutOfResources("Not enough timers available");
+}
+
+void TTimer::ReadProperty(const FormProperty &property, TReader &reader)
+{
+    const std::string &name = property.name;
+    if (name == "Interval")
+        SetInterval(reader.Integer(property));
+    else if (name == "Enabled")
+        SetEnabled(reader.Boolean(property));
+    else if (name == "OnTimer")
+        SetOnTimer(reader.Method(property));
+    else if (name == "Left")
+        m_designLeft = reader.Integer(property);
+    else if (name == "Top")
+        m_designTop = reader.Integer(property);
+    else
+        TComponent::ReadProperty(property, reader);
+}
