@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and nothing when all are present.
-# Fonts: DejaVu Sans stands in for Tahoma, Liberation Mono for Courier New, and FreeSans
-# draws the symbols that the panes show for control characters.
+# Fonts: DejaVu Sans stands in for Tahoma, Liberation Mono for Courier New.
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev fonts-dejavu-core fonts-liberation2 fonts-freefont-ttf)
+build_pkgs=(cmake g++ make qt6-base-dev fonts-dejavu-core fonts-liberation2)
 test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev)
 
 pkgs=("${build_pkgs[@]}")

@@ -2,9 +2,10 @@
 
 namespace {
 
-constexpr char16_t kControlPictures = 0x2400; // SYMBOL FOR NULL; the C0 symbols follow in order
-constexpr char16_t kSymbolForDelete = 0x2421;
-constexpr char16_t kUnprintable = 0x25AF;     // WHITE VERTICAL RECTANGLE, for C1 and separators
+// WHITE VERTICAL RECTANGLE. The window's font has it, so a line of the table keeps the font's
+// height; the Unicode control pictures would come from a taller fallback font, too small to
+// read at 8 points, and the table's 32 rows would no longer fit the pane.
+constexpr char16_t kUnprintable = 0x25AF;
 
 bool IsLineBreak(const UnicodeString &text, size_t i)
 {
@@ -17,11 +18,7 @@ char16_t MemoDisplayChar(char16_t c)
 {
     if (c == u'\t')
         return c;
-    if (c < 0x20)
-        return static_cast<char16_t>(kControlPictures + c);
-    if (c == 0x7F)
-        return kSymbolForDelete;
-    if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
         return kUnprintable;
     return c;
 }

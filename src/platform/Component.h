@@ -29,7 +29,7 @@ public:
     TComponent &operator=(const TComponent &) = delete;
 
     const std::string &Name() const { return m_name; }
-    void SetName(const std::string &name);
+    virtual void SetName(const std::string &name);
     TComponent *Owner() const { return m_owner; }
 
     // Sets one property from the stored form description; throws EReadError for a

@@ -23,6 +23,12 @@ TControl::~TControl()
     delete m_widget;
 }
 
+void TControl::SetName(const std::string &name)
+{
+    TComponent::SetName(name);
+    m_widget->setObjectName(QString::fromStdString(name));
+}
+
 void TControl::SetLeft(int left)
 {
     m_left = left;

@@ -33,6 +33,7 @@ public:
     void SetFocus();
     bool Focused() const;
 
+    void SetName(const std::string &name) override;
     void ReadProperty(const FormProperty &property, TReader &reader) override;
 
     // Lays the control out anew at the form's current scale.

@@ -177,6 +177,12 @@ void TForm::Close()
     m_window->close();
 }
 
+void TForm::SetName(const std::string &name)
+{
+    TComponent::SetName(name);
+    m_window->setObjectName(QString::fromStdString(name));
+}
+
 void TForm::DoCreate()
 {
     Fire(m_onCreate);

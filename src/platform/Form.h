@@ -50,6 +50,7 @@ public:
     // Runs OnCreate; an exception that leaves it is shown and the creation goes on.
     void DoCreate();
 
+    void SetName(const std::string &name) override;
     void ReadProperty(const FormProperty &property, TReader &reader) override;
     void Loaded() override;
 

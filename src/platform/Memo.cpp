@@ -37,6 +37,9 @@ MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // A narrow margin, as edit panes have: the table's 32 rows and the empty line after them
+    // then fit the upper pane at 8 points, and the caret at the end needs no scrolling.
+    document()->setDocumentMargin(2);
     QPalette hidden = palette();
     hidden.setBrush(QPalette::Inactive, QPalette::Highlight, hidden.brush(QPalette::Inactive, QPalette::Base));
     hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText, hidden.brush(QPalette::Inactive, QPalette::Text));

@@ -1,0 +1,202 @@
+#include "Application.h"
+#include "ErrorBoxAnswerer.h"
+#include "Exceptions.h"
+#include "TableRow.h"
+#include "Unit1.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+QString Q(const UnicodeString &s)
+{
+    return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size()));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_app = std::make_unique<TApplication>();
+        Application->SetMainFormOnTaskBar(true);
+        Application->CreateForm(Form1);
+        Application->ShowMainForm();
+        m_window = Form1->Window();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QApplication::setActiveWindow(m_window);
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        Form1 = nullptr;
+    }
+
+    void layoutAfterCreate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Memo1") << "Memo1" << QRect(8, 8, 776, 438);
+        QTest::newRow("Button1") << "Button1" << QRect(8, 447, 498, 24);
+        QTest::newRow("Button2") << "Button2" << QRect(512, 447, 272, 24);
+        QTest::newRow("Memo2") << "Memo2" << QRect(8, 472, 776, 86);
+    }
+
+    void layoutAfterCreate()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto *widget = m_window->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(Form1->ScaleFactor(), 1.0);
+        QCOMPARE(QSize(Form1->Width(), Form1->Height()), QSize(800, 600));
+        QCOMPARE(m_window->frameGeometry().size(), QSize(800, 600));
+    }
+
+    void startState()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("ASCII tabulka"));
+        QVERIFY(Form1->Memo1->Text().empty());
+        QVERIFY(Form1->Memo2->Text().empty());
+        QCOMPARE(Q(Form1->Button1->Caption()), QString::fromUtf8("Vytvoř ASCII tabulku"));
+        QCOMPARE(Q(Form1->Button2->Caption()), QString::fromUtf8("Zobrazit fragmenty zdrojového kódu"));
+
+        const auto font = [this](const char *name) { return m_window->findChild<QWidget *>(name)->font(); };
+        QCOMPARE(font("Memo1").pixelSize(), 11);
+        QCOMPARE(font("Button2").pixelSize(), 11);
+        QCOMPARE(font("Button1").pixelSize(), 16);
+        QVERIFY(font("Button1").bold());
+        QCOMPARE(QFontMetrics(m_window->font()).height(), 13);
+        QCOMPARE(Form1->Memo1->Font()->Size(), 8);
+
+        QTRY_COMPARE(QApplication::focusWidget(), m_window->findChild<QWidget *>("Memo1"));
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }), 1);
+    }
+
+    void keyboardFocusCycle()
+    {
+        const QStringList order = {"Memo1", "Memo2", "Button1", "Button2", "Memo1"};
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), order[0]);
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        for (int i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        // On a button the arrows move the focus too.
+        Form1->Button1->SetFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Memo2"));
+    }
+
+    void keysOnButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("clicks");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    }
+
+    void keysOnButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, clicks);
+        auto *button = m_window->findChild<QPushButton *>("Button1");
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        Form1->Button1->SetFocus();
+        QTest::keyClick(button, Qt::Key(key));
+        QCOMPARE(clicked.count(), clicks ? 1 : 0);
+        QCOMPARE(Form1->Memo1->Lines()->Count(), clicks ? 32 : 0);
+    }
+
+    void enterInAPaneBreaksTheLine()
+    {
+        auto *memo2 = m_window->findChild<QPlainTextEdit *>("Memo2");
+        Form1->Memo2->SetFocus();
+        QTest::keyClicks(memo2, "ab");
+        QTest::keyClick(memo2, Qt::Key_Return);
+        QTest::keyClicks(memo2, "c");
+        QCOMPARE(Q(Form1->Memo2->Text()), QStringLiteral("ab\r\nc"));
+        QCOMPARE(QApplication::focusWidget(), memo2);
+    }
+
+    void tableFillsTheUpperPane()
+    {
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QString expected;
+        for (int row = 0; row < TableRows; ++row)
+            expected += Q(BuildTableRow(row)) + QStringLiteral("\r\n");
+        QCOMPARE(Q(Form1->Memo1->Text()), expected);
+        QCOMPARE(expected.size(), 1490);
+        QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
+        QCOMPARE(Form1->Memo1->Font()->Size(), 8);
+        QCOMPARE(TableRow, 32);
+        QCOMPARE(TableColumn, 8);
+        QCOMPARE(Q(RowText), Q(BuildTableRow(31)));
+
+        // Shown as 32 lines: the raw LF and CR of rows 10 and 13 do not break them.
+        auto *memo1 = m_window->findChild<QPlainTextEdit *>("Memo1");
+        QCOMPARE(memo1->document()->blockCount(), 33);
+        // All of them fit: the caret at the end needs no scrolling, row 0 stays in view.
+        QCOMPARE(memo1->verticalScrollBar()->value(), 0);
+
+        // Again, over text the user typed: the same 32 lines, not 64.
+        Form1->Memo1->Lines()->Add(u"typed");
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QCOMPARE(Q(Form1->Memo1->Text()), expected);
+    }
+
+    void rowsStandAlignedOnOneLine()
+    {
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *memo1 = m_window->findChild<QPlainTextEdit *>("Memo1");
+        for (QTextBlock block = memo1->document()->begin(); block.isValid(); block = block.next())
+            QCOMPARE(block.layout()->lineCount(), 1);
+    }
+
+    void handlerExceptionIsShownAndTheProgramGoesOn()
+    {
+        ErrorBoxAnswerer answerer;
+        Form1->Button2->SetOnClick([](TObject *) { throw Exception(u"Boom"); });
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Boom.")});
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("tst_mainwindow")});
+
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
+    }
+
+    void closingEndsTheLoop()
+    {
+        QTimer::singleShot(0, m_window, [this] { m_window->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+private:
+    std::unique_ptr<TApplication> m_app;
+    QWidget *m_window = nullptr;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,110 @@
+#include "ErrorText.h"
+#include "Exceptions.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+QString Q(const UnicodeString &s)
+{
+    return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size()));
+}
+
+UnicodeString U(const QString &s)
+{
+    return UnicodeString(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
+}
+
+} // namespace
+
+class TestErrorText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "File not found" << "File not found.";
+        QTest::newRow("digit") << "Error 5" << "Error 5.";
+        QTest::newRow("colon") << "Reason:" << "Reason:.";
+        QTest::newRow("question mark") << "Why?" << "Why?.";
+        QTest::newRow("full stop") << "Done." << "Done.";
+        QTest::newRow("comma") << "a," << "a,";
+        QTest::newRow("hyphen") << "a-" << "a-";
+        QTest::newRow("closing parenthesis") << "(a)" << "(a)";
+        QTest::newRow("closing quote") << "Cannot open file \"x\"" << "Cannot open file \"x\"";
+        QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
+        QTest::newRow("blank") << "a " << "a ";
+        QTest::newRow("slash, just above") << "a/" << "a/.";
+        QTest::newRow("non-ASCII letter") << QString::fromUtf8("kód") << QString::fromUtf8("kód.");
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void fullStopRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(Q(ErrorBoxText(Exception(U(message)))), shown);
+    }
+
+    void innermostNonEmptyMessage()
+    {
+        try {
+            try {
+                try {
+                    throw Exception(u"Innermost");
+                } catch (...) {
+                    std::throw_with_nested(Exception(u""));
+                }
+            } catch (...) {
+                std::throw_with_nested(std::runtime_error("outer"));
+            }
+        } catch (const std::exception &e) {
+            QCOMPARE(Q(ErrorBoxText(e)), QStringLiteral("Innermost."));
+        }
+
+        // An empty innermost message falls back to the next one out.
+        try {
+            try {
+                throw Exception(u"");
+            } catch (...) {
+                std::throw_with_nested(Exception(u"Middle"));
+            }
+        } catch (const std::exception &e) {
+            QCOMPARE(Q(ErrorBoxText(e)), QStringLiteral("Middle."));
+        }
+    }
+
+    void foreignExceptionsShowWhat()
+    {
+        QCOMPARE(Q(ErrorBoxText(std::runtime_error("plain"))), QStringLiteral("plain."));
+    }
+
+    void applicationError_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        const QString head = QStringLiteral("Exception EReadError in module ascii-tabulka at 00000000000ABCDE.\n");
+        QTest::newRow("plain") << "Not found" << head + "Not found.\n";
+        QTest::newRow("full stop") << "Not found." << head + "Not found.\n";
+        QTest::newRow("quote gets one") << "File \"x\"" << head + "File \"x\".\n";
+        QTest::newRow("empty") << "" << head + "\n";
+    }
+
+    void applicationError()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        const EReadError e(U(message));
+        QCOMPARE(QString::fromStdString(ExceptionClassName(e)), QStringLiteral("EReadError"));
+        QCOMPARE(Q(ApplicationErrorText(ExceptionClassName(e), u"ascii-tabulka",
+                                         reinterpret_cast<const void *>(0xABCDE), U(message))),
+                 text);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestErrorText)
+#include "tst_errortext.moc"

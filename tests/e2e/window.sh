@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the built program in Xvfb under openbox as a user would: finds its one window, checks the
+# outer size, clicks the table button, keeps screenshots, and closes it through the window manager.
+# Usage: window.sh <program> <artifact folder>
+set -euo pipefail
+program=$1
+artifacts=$2
+mkdir -p "$artifacts"
+documents=$(cd "$(dirname "$0")/../../documents" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -f "$displayfile" "$wmready"
+}
+displayfile=$(mktemp)
+wmready=$(mktemp -u)
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do [ -s "$displayfile" ] && break; sleep 0.05; done
+[ -s "$displayfile" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$displayfile")"
+# openbox runs its startup command once it manages windows.
+openbox --startup "touch $wmready" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do [ -e "$wmready" ] && break; sleep 0.05; done
+[ -e "$wmready" ] || fail "openbox did not start"
+
+(cd "$documents" && exec "$program") &
+app=$!
+pids+=("$app")
+
+window=
+for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^ASCII tabulka$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+done
+[ -n "$window" ] || fail "no window titled 'ASCII tabulka'"
+
+outer_size() {
+    local w h extents l r t b
+    w=$(xwininfo -id "$window" | awk '/^  Width:/ {print $2}')
+    h=$(xwininfo -id "$window" | awk '/^  Height:/ {print $2}')
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l r t b <<<"$extents"
+    echo "$((w + l + r))x$((h + t + b))"
+}
+size=
+for _ in $(seq 100); do
+    size=$(outer_size)
+    [ "$size" = 800x600 ] && break
+    sleep 0.05
+done
+[ "$size" = 800x600 ] || fail "outer size is $size, not 800x600"
+
+count=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+[ "$count" -eq 1 ] || fail "$count visible windows, not one"
+
+ink() { # mean brightness of the upper pane
+    import -window "$window" "$1"
+    convert "$1" -crop 760x420+16+16 -colorspace Gray -format '%[fx:mean]' info:
+}
+before=$(ink "$artifacts/window-start.png")
+xdotool mousemove --window "$window" 250 459 click 1
+sleep 0.5
+after=$(ink "$artifacts/window-table.png")
+awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
+    || fail "the upper pane shows no table after the click ($before -> $after)"
+
+wmctrl -i -c "$window"
+code=0
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+wait "$app" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after closing the window"
+echo "e2e: window 800x600, table shown, closed with exit code 0; screenshots in $artifacts"

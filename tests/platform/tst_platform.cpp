@@ -1,0 +1,224 @@
+#include "Application.h"
+#include "Button.h"
+#include "ErrorBoxAnswerer.h"
+#include "Exceptions.h"
+#include "Form.h"
+#include "FormReader.h"
+#include "Memo.h"
+#include "Timer.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+
+QString Q(const UnicodeString &s)
+{
+    return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size()));
+}
+
+UnicodeString U(const QString &s)
+{
+    return UnicodeString(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
+}
+
+// A form whose description each test writes itself.
+class TTestForm : public TForm
+{
+public:
+    using TForm::TForm;
+    std::string ClassName() const override { return "TTestForm"; }
+    TNotifyEvent MethodAddress(const std::string &name) override
+    {
+        if (name == "Tick")
+            return [this](TObject *) { ++ticks; };
+        if (name == "Fail")
+            return [](TObject *) { throw Exception(u"Click fails"); };
+        return {};
+    }
+    void SetComponentField(const std::string &name, TComponent *component) override
+    {
+        Publish(name, component, "Memo", memo) || Publish(name, component, "Timer", timer)
+            || Publish(name, component, "Button", button);
+    }
+
+    TMemo *memo = nullptr;
+    TTimer *timer = nullptr;
+    TButton *button = nullptr;
+    int ticks = 0;
+};
+
+const char *const kMemoForm = R"(object F: TTestForm
+  ClientWidth = 300
+  ClientHeight = 200
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  TextHeight = 13
+  object Memo: TMemo
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+  end
+end
+)";
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_app = std::make_unique<TApplication>(); }
+    void cleanup() { m_app.reset(); }
+
+    void title_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("this program") << "/usr/bin/ascii-tabulka" << "ascii-tabulka";
+        QTest::newRow("upper case") << "/opt/CODES.EXE" << "Codes";
+        QTest::newRow("first dot cuts") << "/opt/codes.new.exe" << "codes";
+        QTest::newRow("dot in a folder") << "/opt/v1.2/Tabulka" << "Tabulka";
+        QTest::newRow("Czech letters") << QString::fromUtf8("/x/ĎÁBEL.bin") << QString::fromUtf8("Ďábel");
+        QTest::newRow("bare name") << "Prog" << "Prog";
+        QTest::newRow("dot first") << "/x/.hidden" << "";
+    }
+
+    void title()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(Q(TApplication::TitleFromPath(U(path))), title);
+    }
+
+    void loaderRejects_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown property")
+            << "object F: TTestForm\n  object Memo: TMemo\n    Colour = 1\n  end\nend"
+            << "Error reading Memo.Colour: Property Colour does not exist";
+        QTest::newRow("unknown class")
+            << "object F: TTestForm\n  object Grid: TStringGrid\n  end\nend" << "Class TStringGrid not found";
+        QTest::newRow("unknown handler")
+            << "object F: TTestForm\n  object Timer: TTimer\n    OnTimer = Tock\n  end\nend"
+            << "Error reading Timer.OnTimer: Invalid property value (the form has no handler Tock)";
+        QTest::newRow("wrong value kind") << "object F: TTestForm\n  Caption = 5\nend"
+                                          << "Error reading F.Caption: Invalid property value (a string was expected)";
+        QTest::newRow("field of another class")
+            << "object F: TTestForm\n  object Memo: TButton\n  end\nend"
+            << "Error reading Memo: its class does not match the field";
+        QTest::newRow("another form's description") << "object G: TOther\nend"
+                                                    << "The form description is for TOther, not TTestForm";
+    }
+
+    void loaderRejects()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, message);
+        TTestForm form(nullptr);
+        try {
+            ReadForm(&form, description.toStdString());
+            QFAIL("loaded");
+        } catch (const EReadError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+    }
+
+    void memoKeepsItsTextExactly()
+    {
+        TTestForm form(nullptr);
+        ReadForm(&form, kMemoForm);
+        TMemo &memo = *form.memo;
+
+        memo.SetText(u"a\nb\rc\u0001\r\nd");
+        QCOMPARE(Q(memo.Text()), QStringLiteral("a\nb\rc\u0001\r\nd"));
+        QCOMPARE(memo.Lines()->Count(), 2);
+        QCOMPARE(Q(memo.Lines()->Strings(0)), QStringLiteral("a\nb\rc\u0001"));
+
+        // A line added to text without a closing break starts a line of its own.
+        memo.Lines()->Add(u"e");
+        QCOMPARE(Q(memo.Text()), QStringLiteral("a\nb\rc\u0001\r\nd\r\ne\r\n"));
+        QCOMPARE(memo.Lines()->Count(), 3);
+
+        memo.SetText(UnicodeString(u"before\0after", 12));
+        QCOMPARE(Q(memo.Text()), QStringLiteral("before"));
+
+        auto *edit = form.Window()->findChild<QPlainTextEdit *>("Memo");
+        QVERIFY(edit);
+        memo.SetText(u"x\ny\r\nz");
+        QCOMPARE(edit->document()->blockCount(), 2);
+        QCOMPARE(edit->toPlainText(), QString::fromUtf16(u"x\u25AFy\nz"));
+    }
+
+    void memoFollowsTheUser()
+    {
+        TTestForm form(nullptr);
+        ReadForm(&form, kMemoForm);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
+        auto *edit = form.Window()->findChild<QPlainTextEdit *>("Memo");
+        TMemo &memo = *form.memo;
+
+        memo.SetText(u"10\t\n\t\r\n");
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, "ab");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(edit, "c");
+        QCOMPARE(Q(memo.Text()), QStringLiteral("10\t\n\t\r\nab\r\n\r\nc"));
+
+        // Deleting across breaks removes both of their code units.
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(Q(memo.Text()), QStringLiteral("10\t\n\t\r\nab"));
+
+        edit->selectAll();
+        QTest::keyClicks(edit, "new");
+        QCOMPARE(Q(memo.Text()), QStringLiteral("new"));
+    }
+
+    void handlerExceptionIsShownAndTheTimerGoesOn()
+    {
+        TTestForm form(nullptr);
+        ReadForm(&form, "object F: TTestForm\n"
+                        "  object Button: TButton\n    OnClick = Fail\n  end\n"
+                        "  object Timer: TTimer\n    Interval = 20\n    OnTimer = Tick\n  end\nend");
+        ErrorBoxAnswerer answerer;
+        int ticksWhileOpen = -1;
+        answerer.onShown = [&] {
+            const int before = form.ticks;
+            QTest::qWait(200); // the box's own loop keeps the timer going
+            ticksWhileOpen = form.ticks - before;
+        };
+        form.button->Click();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Click fails.")});
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("tst_platform")});
+        QCOMPARE(answerer.icons.value(0), QMessageBox::Critical);
+        QVERIFY(ticksWhileOpen > 0);
+    }
+
+    void escapedExceptionEndsTheProgramWithCodeOne()
+    {
+        m_app.reset(); // RunProgram makes its own
+        ErrorBoxAnswerer answerer;
+        char name[] = "tst_platform";
+        char *argv[] = {name, nullptr};
+        const int code = RunProgram(1, argv, [] { throw EOutOfResources("Not enough timers available"); });
+        QCOMPARE(code, 1);
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Application Error")});
+        const QString text = answerer.texts.value(0);
+        QVERIFY2(text.startsWith(QStringLiteral("Exception EOutOfResources in module tst_platform at ")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(".\nNot enough timers available.\n")), qPrintable(text));
+    }
+
+private:
+    std::unique_ptr<TApplication> m_app;
+};
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
