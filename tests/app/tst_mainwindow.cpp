@@ -2,6 +2,7 @@
 #include "ErrorBoxAnswerer.h"
 #include "Exceptions.h"
 #include "TableRow.h"
+#include "TestText.h"
 #include "Unit1.h"
 
 #include <QPlainTextEdit>
@@ -11,15 +12,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
-
-namespace {
-
-QString Q(const UnicodeString &s)
-{
-    return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size()));
-}
-
-} // namespace
 
 class TestMainWindow : public QObject
 {

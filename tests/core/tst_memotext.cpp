@@ -1,20 +1,8 @@
 #include "MemoText.h"
 
+#include "TestText.h"
+
 #include <QtTest>
-
-namespace {
-
-QString Q(const UnicodeString &s)
-{
-    return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size()));
-}
-
-UnicodeString U(const QString &s)
-{
-    return UnicodeString(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
-}
-
-} // namespace
 
 class TestMemoText : public QObject
 {

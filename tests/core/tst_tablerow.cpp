@@ -1,15 +1,8 @@
 #include "TableRow.h"
 
+#include "TestText.h"
+
 #include <QtTest>
-
-namespace {
-
-QString Q(const UnicodeString &s)
-{
-    return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size()));
-}
-
-} // namespace
 
 class TestTableRow : public QObject
 {

@@ -5,22 +5,13 @@
 #include "Form.h"
 #include "FormReader.h"
 #include "Memo.h"
+#include "TestText.h"
 #include "Timer.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
-
-QString Q(const UnicodeString &s)
-{
-    return QString(reinterpret_cast<const QChar *>(s.data()), qsizetype(s.size()));
-}
-
-UnicodeString U(const QString &s)
-{
-    return UnicodeString(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size()));
-}
 
 // A form whose description each test writes itself.
 class TTestForm : public TForm
