@@ -41,6 +41,8 @@ void TForm1::FormCreate(TObject *)
     Form1->Button1->SetHeight(24);
     Form1->Button2->SetTop(447);
     Form1->Button2->SetHeight(24);
+    Form1->Memo2->Font()->SetSize(10);
+    Form1->Memo2->Lines()->LoadFromFile(u"t11_uvod.txt");
 }
 
 void TForm1::Button1Click(TObject *)
@@ -57,6 +59,8 @@ void TForm1::Button1Click(TObject *)
 
 void TForm1::Button2Click(TObject *)
 {
+    Form1->Memo1->SetText(u"");
+    Form1->Memo1->Lines()->LoadFromFile(u"t11_Butt2.txt");
 }
 
 void TForm1::Timer1Timer(TObject *)

@@ -44,3 +44,17 @@ class EOutOfResources : public Exception
 public:
     using Exception::Exception;
 };
+
+// A file could not be opened for reading.
+class EFOpenError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// An operation the component cannot carry out, such as taking more text than a pane holds.
+class EInvalidOperation : public Exception
+{
+public:
+    using Exception::Exception;
+};

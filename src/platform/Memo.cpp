@@ -5,12 +5,16 @@
 #include "MemoText.h"
 #include "MemoWidget.h"
 #include "QtBridge.h"
+#include "TextDecode.h"
+#include "TextFile.h"
+#include "Exceptions.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <limits>
 
 namespace {
 
@@ -64,6 +68,17 @@ int TStrings::Add(const UnicodeString &line)
     m_memo.Append((m_memo.m_text.empty() || EndsWithLineBreak(m_memo.m_text) ? u"" : u"\r\n")
                   + UpToNul(line) + u"\r\n");
     return Count() - 1;
+}
+
+void TStrings::LoadFromFile(const UnicodeString &fileName)
+{
+    const UnicodeString text = DecodeText(ReadTextFile(fileName), DecodeAnsi);
+    // The display addresses its characters with int.
+    if (text.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw EInvalidOperation("Text exceeds memo capacity");
+    m_memo.Widget()->setUpdatesEnabled(false);
+    m_memo.SetText(text);
+    m_memo.Widget()->setUpdatesEnabled(true);
 }
 
 int TStrings::Count() const

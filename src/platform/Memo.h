@@ -14,6 +14,9 @@ public:
 
     // Appends the text and CR LF at the end of the memo and puts the caret after them.
     int Add(const UnicodeString &line);
+    // Replaces the whole text with a file's, its encoding told by its byte-order mark and
+    // every line break made CR LF. Throws EFOpenError or EInvalidOperation.
+    void LoadFromFile(const UnicodeString &fileName);
     int Count() const;
     UnicodeString Strings(int index) const;
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -19,6 +20,17 @@ class TestMainWindow : public QObject
 
 private slots:
     void init()
+    {
+        // Each test runs in a folder of its own with the two documents.
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        Write("t11_uvod.txt", "\xEF\xBB\xBF\xC3\x9Avod\n");
+        Write("t11_Butt2.txt", "frag\x9Ament\n");
+        m_answerer = std::make_unique<ErrorBoxAnswerer>();
+        Start();
+    }
+
+    void Start()
     {
         m_app = std::make_unique<TApplication>();
         Application->SetMainFormOnTaskBar(true);
@@ -33,6 +45,14 @@ private slots:
     {
         m_app.reset();
         Form1 = nullptr;
+        m_answerer.reset();
+    }
+
+    static void Write(const char *name, const QByteArray &bytes)
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
     }
 
     void layoutAfterCreate_data()
@@ -61,12 +81,16 @@ private slots:
     {
         QCOMPARE(m_window->windowTitle(), QStringLiteral("ASCII tabulka"));
         QVERIFY(Form1->Memo1->Text().empty());
-        QVERIFY(Form1->Memo2->Text().empty());
+        QCOMPARE(Q(Form1->Memo2->Text()), QString::fromUtf8("Úvod\r\n"));
+        QCOMPARE(Form1->Memo2->Font()->Size(), 10);
+        QCOMPARE(m_window->findChild<QWidget *>("Memo2")->font().pixelSize(), 13);
+        QVERIFY(m_answerer->texts.isEmpty());
         QCOMPARE(Q(Form1->Button1->Caption()), QString::fromUtf8("Vytvoř ASCII tabulku"));
         QCOMPARE(Q(Form1->Button2->Caption()), QString::fromUtf8("Zobrazit fragmenty zdrojového kódu"));
 
         const auto font = [this](const char *name) { return m_window->findChild<QWidget *>(name)->font(); };
         QCOMPARE(font("Memo1").pixelSize(), 11);
+        QCOMPARE(font("Memo2").pixelSize(), 13);
         QCOMPARE(font("Button2").pixelSize(), 11);
         QCOMPARE(font("Button1").pixelSize(), 16);
         QVERIFY(font("Button1").bold());
@@ -125,6 +149,7 @@ private slots:
     void enterInAPaneBreaksTheLine()
     {
         auto *memo2 = m_window->findChild<QPlainTextEdit *>("Memo2");
+        Form1->Memo2->SetText(u"");
         Form1->Memo2->SetFocus();
         QTest::keyClicks(memo2, "ab");
         QTest::keyClick(memo2, Qt::Key_Return);
@@ -167,9 +192,57 @@ private slots:
             QCOMPARE(block.layout()->lineCount(), 1);
     }
 
+    void fragmentsAndTableReplaceEachOther()
+    {
+        auto *button2 = m_window->findChild<QPushButton *>("Button2");
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(button2, Qt::LeftButton);
+        QCOMPARE(Q(Form1->Memo1->Text()), QString::fromUtf16(u"frag\u0161ment\r\n")); // Windows-1250
+        QCOMPARE(Form1->Memo1->Font()->Size(), 8);
+
+        // Read anew on every click.
+        Write("t11_Butt2.txt", QByteArray("\xFF\xFEn\x00\xE9\x00", 6));
+        QTest::mouseClick(button2, Qt::LeftButton);
+        QCOMPARE(Q(Form1->Memo1->Text()), QString::fromUtf16(u"n\u00E9"));
+
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
+        QVERIFY(m_answerer->texts.isEmpty());
+    }
+
+    void missingFragmentsEmptyThePane()
+    {
+        QFile::remove("t11_Butt2.txt");
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        const QString message = QStringLiteral("Cannot open file \"%1/t11_Butt2.txt\". No such file or directory.")
+                                    .arg(QDir::currentPath());
+        QCOMPARE(m_answerer->texts, (QStringList{message, message}));
+        QVERIFY(Form1->Memo1->Text().empty());
+    }
+
+    void missingIntroductionIsShownBeforeTheWindow()
+    {
+        m_app.reset();
+        QFile::remove("t11_uvod.txt");
+        bool windowShownWithBox = true;
+        m_answerer->onShown = [&] { windowShownWithBox = Form1 && Form1->Visible(); };
+        Start();
+        QCOMPARE(m_answerer->texts,
+                 QStringList{QStringLiteral("Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
+                                 .arg(QDir::currentPath())});
+        QVERIFY(!windowShownWithBox);
+        QVERIFY(Form1->Memo2->Text().empty());
+        QCOMPARE(Form1->Memo2->Font()->Size(), 10);
+        QCOMPARE(QSize(Form1->Width(), Form1->Height()), QSize(800, 600));
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
+    }
+
     void handlerExceptionIsShownAndTheProgramGoesOn()
     {
-        ErrorBoxAnswerer answerer;
+        ErrorBoxAnswerer &answerer = *m_answerer;
         Form1->Button2->SetOnClick([](TObject *) { throw Exception(u"Boom"); });
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Boom.")});
@@ -186,6 +259,8 @@ private slots:
     }
 
 private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ErrorBoxAnswerer> m_answerer;
     std::unique_ptr<TApplication> m_app;
     QWidget *m_window = nullptr;
 };

@@ -6,9 +6,14 @@
 #include "FormReader.h"
 #include "Memo.h"
 #include "TestText.h"
+#include "TextFile.h"
 #include "Timer.h"
 
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <iconv.h>
+#include <sys/stat.h>
 #include <QtTest>
 
 namespace {
@@ -205,6 +210,77 @@ private slots:
         const QString text = answerer.texts.value(0);
         QVERIFY2(text.startsWith(QStringLiteral("Exception EOutOfResources in module tst_platform at ")), qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral(".\nNot enough timers available.\n")), qPrintable(text));
+    }
+
+    void windows1250AgainstIconv()
+    {
+        iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1250");
+        QVERIFY(cd != iconv_t(-1));
+        for (int byte = 0; byte < 256; ++byte) {
+            char in = char(byte);
+            char16_t out = 0;
+            char *inPtr = &in;
+            char *outPtr = reinterpret_cast<char *>(&out);
+            size_t inLeft = 1, outLeft = 2;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            // The five bytes the code page leaves undefined pass through as C1 code points.
+            const bool defined = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1);
+            const char16_t expected = defined ? out : char16_t(byte);
+            QCOMPARE(defined, byte != 0x81 && byte != 0x83 && byte != 0x88 && byte != 0x90 && byte != 0x98);
+            QCOMPARE(DecodeAnsi(std::string_view(&in, 1)), UnicodeString(1, expected));
+        }
+        iconv_close(cd);
+    }
+
+    void readFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("directory") << "directory" << "Is a directory";
+        QTest::newRow("FIFO") << "fifo" << "Permission denied";
+        QTest::newRow("locked for writing") << "locked" << "Resource temporarily unavailable";
+    }
+
+    void readFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QProcess holder;
+        if (kind == "directory")
+            QVERIFY(QDir().mkdir("doc.txt"));
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo("doc.txt", 0600), 0);
+        if (kind == "locked") {
+            QFile file("doc.txt");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+            file.close();
+            holder.start("flock", {"-x", "doc.txt", "sh", "-c", "echo held; sleep 30"});
+            QVERIFY(holder.waitForReadyRead(5000));
+        }
+        try {
+            ReadTextFile(u"doc.txt");
+            QFAIL("read");
+        } catch (const EFOpenError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Cannot open file \"%1/doc.txt\". %2").arg(QDir::current().canonicalPath(), reason));
+        }
+        holder.kill();
+        holder.waitForFinished();
+    }
+
+    void namesMatchIgnoringCase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile file("T11_UVOD.TXT");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("abc");
+        file.close();
+        QCOMPARE(ReadTextFile(u"t11_uvod.txt"), std::string("abc"));
     }
 
 private:

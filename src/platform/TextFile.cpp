@@ -1,0 +1,115 @@
+#include "TextFile.h"
+
+#include "Exceptions.h"
+#include "QtBridge.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The system's text for an error, without trailing blanks, control characters or full stops.
+std::string Reason(int error)
+{
+    std::string text = std::strerror(error);
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
+        text.pop_back();
+    return text;
+}
+
+[[noreturn]] void Fail(const std::string &name, int error)
+{
+    const std::string path = QDir::current().absoluteFilePath(QString::fromStdString(name)).toStdString();
+    throw EFOpenError("Cannot open file \"" + path + "\". " + Reason(error));
+}
+
+// The name to open: the exact one, or the single entry equal to it ignoring ASCII case.
+std::string ResolveName(const std::string &name)
+{
+    struct stat info;
+    if (name.find('/') != std::string::npos || ::stat(name.c_str(), &info) == 0 || errno != ENOENT)
+        return name;
+    DIR *dir = ::opendir(".");
+    if (!dir)
+        return name;
+    std::string found;
+    int matches = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            ++matches;
+        }
+    }
+    ::closedir(dir);
+    return matches == 1 ? found : name;
+}
+
+class FileHandle
+{
+public:
+    explicit FileHandle(int fd) : m_fd(fd) {}
+    ~FileHandle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+std::string ReadTextFile(const UnicodeString &fileName)
+{
+    const std::string requested = Utf16ToUtf8(fileName);
+    const std::string name = ResolveName(requested);
+    // Non-blocking, so that a FIFO of that name cannot hang the window.
+    FileHandle file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        Fail(name, errno);
+    struct stat info;
+    if (::fstat(file.get(), &info) != 0)
+        Fail(name, errno);
+    if (!S_ISREG(info.st_mode))
+        Fail(name, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+    // Nobody may hold it for writing while it is read.
+    if (::flock(file.get(), LOCK_SH | LOCK_NB) != 0)
+        Fail(name, errno);
+
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() + 65536); // the file grew, or reports no size
+        const ssize_t got = ::read(file.get(), &bytes[done], bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            Fail(name, errno);
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+UnicodeString DecodeAnsi(std::string_view bytes)
+{
+    QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
+    return FromQString(decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "UnicodeString.h"
+
+#include <string>
+#include <string_view>
+
+// Reads a whole regular file, named relative to the current directory, under a shared lock.
+// When the exact name is missing, the one entry of the directory whose name matches it
+// ignoring ASCII case is read. Throws EFOpenError: Cannot open file "<full path>". <reason>
+std::string ReadTextFile(const UnicodeString &fileName);
+
+// The ANSI code page that stands in for the system's: Windows-1250, Central European.
+UnicodeString DecodeAnsi(std::string_view bytes);

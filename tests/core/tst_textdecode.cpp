@@ -1,0 +1,58 @@
+#include "TestText.h"
+#include "TextDecode.h"
+
+#include <QtTest>
+
+namespace {
+
+// Stands in for the code page: each byte its own code unit, marked so the test sees it was used.
+UnicodeString FakeAnsi(std::string_view bytes)
+{
+    UnicodeString text = u"[ansi]";
+    for (unsigned char b : bytes)
+        text.push_back(b);
+    return text;
+}
+
+} // namespace
+
+class TestTextDecode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty file") << QByteArray() << "[ansi]";
+        QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF") << "";
+        QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << "";
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBFk\xC3\xB3" "d\n") << QString::fromUtf8("kód\r\n");
+        QTest::newRow("invalid UTF-8 after a mark") << QByteArray("\xEF\xBB\xBFok\xC3(") << "";
+        QTest::newRow("overlong UTF-8") << QByteArray("\xEF\xBB\xBF\xC0\xAF") << "";
+        QTest::newRow("FF FE 00 00") << QByteArray("\xFF\xFE\x00\x00", 4) << QString(QChar(0));
+        QTest::newRow("UTF-16 LE, odd byte") << QByteArray("\xFF\xFE" "A\x00\x59\x01Z", 7)
+                                             << QString::fromUtf16(u"A\u0159");
+        QTest::newRow("UTF-16 BE, odd byte") << QByteArray("\xFE\xFF\x00" "A\x01\x59Z", 7)
+                                             << QString::fromUtf16(u"A\u0159");
+        QTest::newRow("lone surrogate kept") << QByteArray("\xFF\xFE\x00\xD8", 4)
+                                             << QString(QChar(0xD800));
+        QTest::newRow("LF CR is two breaks") << QByteArray("\xEF\xBB\xBF" "a\n\rb") << "a\r\n\r\nb";
+        QTest::newRow("CR alone") << QByteArray("\xEF\xBB\xBF" "a\rb\r") << "a\r\nb\r\n";
+        QTest::newRow("CR LF kept") << QByteArray("\xEF\xBB\xBF" "a\r\nb") << "a\r\nb";
+        QTest::newRow("U+0000 inside") << QByteArray("\xEF\xBB\xBF" "a\x00" "b", 6) << QString::fromUtf16(u"a\0b", 3);
+        QTest::newRow("no mark: ANSI") << QByteArray("k\xF3" "d") << QString::fromUtf16(u"[ansi]k\u00F3d");
+        QTest::newRow("short of a mark") << QByteArray("\xEF\xBB") << QString::fromUtf16(u"[ansi]\u00EF\u00BB");
+    }
+
+    void decode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), FakeAnsi)), text);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTextDecode)
+#include "tst_textdecode.moc"
