@@ -1,5 +1,8 @@
 #include "TextCodec.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -36,49 +39,74 @@ size_t DecodeOne(std::string_view bytes, size_t i, char32_t &cp)
     return len;
 }
 
-void AppendCodePoint(UnicodeString &out, char32_t cp)
+// Decodes UTF-8 into UTF-16, runs of ASCII eight bytes at a time. An ill-formed sequence
+// fails the whole text when strict, else becomes U+FFFD.
+bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
 {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    // No UTF-8 sequence gives more UTF-16 code units than it has bytes.
+    out.resize(bytes.size());
+    char16_t *o = out.data();
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = begin + bytes.size();
+    const auto *p = begin;
+    while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[k];
+            p += 8;
+            o += 8;
+        }
+        if (p == end)
+            break;
+        if (*p < 0x80) {
+            *o++ = *p++;
+            continue;
+        }
+        char32_t cp;
+        const size_t len = DecodeOne(bytes, static_cast<size_t>(p - begin), cp);
+        if (len == 0) {
+            if (strict)
+                return false;
+            *o++ = kReplacement;
+            ++p;
+            continue;
+        }
+        if (cp < 0x10000) {
+            *o++ = static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
+        p += len;
     }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return true;
 }
 
 } // namespace
 
+bool Utf8ToUtf16(std::string_view bytes, UnicodeString &out)
+{
+    return Decode(bytes, true, out);
+}
+
 std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes)
 {
     UnicodeString out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        char32_t cp;
-        const size_t len = DecodeOne(bytes, i, cp);
-        if (len == 0)
-            return std::nullopt;
-        AppendCodePoint(out, cp);
-        i += len;
-    }
+    if (!Decode(bytes, true, out))
+        return std::nullopt;
     return out;
 }
 
 UnicodeString Utf8ToUtf16Lenient(std::string_view bytes)
 {
     UnicodeString out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        char32_t cp;
-        const size_t len = DecodeOne(bytes, i, cp);
-        if (len == 0) {
-            out.push_back(kReplacement);
-            ++i;
-        } else {
-            AppendCodePoint(out, cp);
-            i += len;
-        }
-    }
+    Decode(bytes, false, out);
     return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include "UnicodeString.h"
 
-#include <functional>
+#include <array>
 #include <string_view>
 
 // How a text file's bytes are read, told from its first bytes.
@@ -16,11 +16,13 @@ struct DetectedEncoding
 
 DetectedEncoding DetectEncoding(std::string_view bytes);
 
+// A single-byte code page: the code unit of each byte.
+using AnsiCodePage = std::array<char16_t, 256>;
+
 // Decodes a whole file: strict UTF-8 (any invalid sequence gives the empty text), UTF-16 as raw
-// code units (a last odd byte is dropped), else the ANSI code page through `ansi`, which never
-// fails. Every line break then becomes CR LF.
-using AnsiDecoder = std::function<UnicodeString(std::string_view bytes)>;
-UnicodeString DecodeText(std::string_view bytes, const AnsiDecoder &ansi);
+// code units (a last odd byte is dropped), else the ANSI code page, which never fails. Every
+// line break then becomes CR LF.
+UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi);
 
 // CR LF stays; a lone CR or a lone LF becomes CR LF (so LF CR is two breaks).
-UnicodeString NormalizeLineBreaks(const UnicodeString &text);
+UnicodeString NormalizeLineBreaks(UnicodeString text);

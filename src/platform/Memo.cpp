@@ -72,12 +72,12 @@ int TStrings::Add(const UnicodeString &line)
 
 void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    const UnicodeString text = DecodeText(ReadTextFile(fileName), DecodeAnsi);
+    UnicodeString text = DecodeText(ReadTextFile(fileName), SystemAnsiCodePage());
     // The display addresses its characters with int.
     if (text.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
         throw EInvalidOperation("Text exceeds memo capacity");
     m_memo.Widget()->setUpdatesEnabled(false);
-    m_memo.SetText(text);
+    m_memo.SetText(std::move(text));
     m_memo.Widget()->setUpdatesEnabled(true);
 }
 
@@ -117,12 +117,12 @@ TMemo::TMemo(TForm *owner)
                      [this](int position, int removed, int added) { UserEdited(position, removed, added); });
 }
 
-void TMemo::SetText(const UnicodeString &text)
+void TMemo::SetText(UnicodeString text)
 {
-    const UnicodeString kept = UpToNul(text);
-    if (kept == m_text)
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    if (text == m_text)
         return;
-    m_text = kept;
+    m_text = std::move(text);
     m_updating = true;
     m_widget->setPlainText(ToQString(MemoDisplayText(m_text)));
     m_updating = false;

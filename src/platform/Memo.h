@@ -32,7 +32,7 @@ public:
     explicit TMemo(TForm *owner);
 
     UnicodeString Text() const { return m_text; }
-    void SetText(const UnicodeString &text);
+    void SetText(UnicodeString text);
     TStrings *Lines() { return &m_lines; }
 
     void ReadProperty(const FormProperty &property, TReader &reader) override;

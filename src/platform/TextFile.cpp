@@ -108,8 +108,18 @@ std::string ReadTextFile(const UnicodeString &fileName)
     return bytes;
 }
 
-UnicodeString DecodeAnsi(std::string_view bytes)
+const AnsiCodePage &SystemAnsiCodePage()
 {
-    QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
-    return FromQString(decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    // Taken once from the toolkit's converter; each byte stands alone in a single-byte code page.
+    static const AnsiCodePage page = [] {
+        AnsiCodePage table{};
+        QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const QString unit = decoder.decode(QByteArrayView(&c, 1));
+            table[static_cast<size_t>(byte)] = unit.size() == 1 ? unit.at(0).unicode() : u'\uFFFD';
+        }
+        return table;
+    }();
+    return page;
 }

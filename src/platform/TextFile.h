@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextDecode.h"
 #include "UnicodeString.h"
 
 #include <string>
@@ -11,4 +12,4 @@
 std::string ReadTextFile(const UnicodeString &fileName);
 
 // The ANSI code page that stands in for the system's: Windows-1250, Central European.
-UnicodeString DecodeAnsi(std::string_view bytes);
+const AnsiCodePage &SystemAnsiCodePage();

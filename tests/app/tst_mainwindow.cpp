@@ -240,6 +240,23 @@ private slots:
         QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
     }
 
+    void documentsAreReadFromTheCurrentFolder()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir::setCurrent(other.path()));
+        Write("t11_Butt2.txt", "jinde\n");
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QCOMPARE(Q(Form1->Memo1->Text()), QStringLiteral("jinde\r\n"));
+
+        // Started from a folder without the introduction.
+        m_app.reset();
+        Start();
+        QCOMPARE(m_answerer->texts,
+                 QStringList{QStringLiteral("Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
+                                 .arg(other.path())});
+        QVERIFY(Form1->Memo2->Text().empty());
+    }
+
     void handlerExceptionIsShownAndTheProgramGoesOn()
     {
         ErrorBoxAnswerer &answerer = *m_answerer;

@@ -5,14 +5,14 @@
 
 namespace {
 
-// Stands in for the code page: each byte its own code unit, marked so the test sees it was used.
-UnicodeString FakeAnsi(std::string_view bytes)
-{
-    UnicodeString text = u"[ansi]";
-    for (unsigned char b : bytes)
-        text.push_back(b);
-    return text;
-}
+// Stands in for the code page: each byte its own code unit, but 'k' becomes 'K' so that the
+// test sees the page was used.
+const AnsiCodePage kFakeAnsi = [] {
+    AnsiCodePage page{};
+    for (size_t byte = 0; byte < page.size(); ++byte)
+        page[byte] = byte == 'k' ? u'K' : char16_t(byte);
+    return page;
+}();
 
 } // namespace
 
@@ -25,7 +25,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty file") << QByteArray() << "[ansi]";
+        QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF") << "";
         QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << "";
         QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBFk\xC3\xB3" "d\n") << QString::fromUtf8("kód\r\n");
@@ -40,17 +40,21 @@ private slots:
                                              << QString(QChar(0xD800));
         QTest::newRow("LF CR is two breaks") << QByteArray("\xEF\xBB\xBF" "a\n\rb") << "a\r\n\r\nb";
         QTest::newRow("CR alone") << QByteArray("\xEF\xBB\xBF" "a\rb\r") << "a\r\nb\r\n";
+        QTest::newRow("breaks in a row") << QByteArray("\xEF\xBB\xBF\r\r\n\n\r\nx\n")
+                                         << "\r\n\r\n\r\n\r\nx\r\n";
+        QTest::newRow("UTF-16 LF") << QByteArray("\xFF\xFE\n\x00" "a\x00", 6) << "\r\na";
+        QTest::newRow("ANSI LF CR") << QByteArray("a\n\r") << "a\r\n\r\n";
         QTest::newRow("CR LF kept") << QByteArray("\xEF\xBB\xBF" "a\r\nb") << "a\r\nb";
         QTest::newRow("U+0000 inside") << QByteArray("\xEF\xBB\xBF" "a\x00" "b", 6) << QString::fromUtf16(u"a\0b", 3);
-        QTest::newRow("no mark: ANSI") << QByteArray("k\xF3" "d") << QString::fromUtf16(u"[ansi]k\u00F3d");
-        QTest::newRow("short of a mark") << QByteArray("\xEF\xBB") << QString::fromUtf16(u"[ansi]\u00EF\u00BB");
+        QTest::newRow("no mark: ANSI") << QByteArray("k\xF3" "d") << QString::fromUtf16(u"K\u00F3d");
+        QTest::newRow("short of a mark") << QByteArray("\xEF\xBB") << QString::fromUtf16(u"\u00EF\u00BB");
     }
 
     void decode()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), FakeAnsi)), text);
+        QCOMPARE(Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), kFakeAnsi)), text);
     }
 };
 

@@ -227,7 +227,7 @@ private slots:
             const bool defined = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1);
             const char16_t expected = defined ? out : char16_t(byte);
             QCOMPARE(defined, byte != 0x81 && byte != 0x83 && byte != 0x88 && byte != 0x90 && byte != 0x98);
-            QCOMPARE(DecodeAnsi(std::string_view(&in, 1)), UnicodeString(1, expected));
+            QCOMPARE(SystemAnsiCodePage()[size_t(byte)], expected);
         }
         iconv_close(cd);
     }

@@ -1,0 +1,204 @@
+// What reading a document costs: decoding 64 MiB in each encoding against memcpy and
+// QString::fromUtf8 of the same bytes, and LoadFromFile against setting the decoded text.
+#include "Form.h"
+#include "FormReader.h"
+#include "Memo.h"
+#include "QtBridge.h"
+#include "TextCodec.h"
+#include "TextDecode.h"
+#include "TextFile.h"
+
+#include <QApplication>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace {
+
+constexpr size_t kFileSize = 64u << 20;
+
+struct Sample
+{
+    const char *name;
+    std::string bytes;
+};
+std::vector<Sample> g_samples;
+QTemporaryDir *g_dir = nullptr;
+
+// Czech prose with LF line breaks, so that every encoding has letters beyond ASCII and
+// every line break needs normalising.
+UnicodeString Paragraph()
+{
+    return u"Příliš žluťoučký kůň úpěl ďábelské ódy. Kód znaku je jeho pořadí v tabulce;\n"
+           u"prvních 32 kódů jsou řídicí znaky, 32 je mezera a 65 je velké A.\tŠŤŽ ščř\n";
+}
+
+std::string Encode(const char *name, const UnicodeString &text)
+{
+    if (!std::strcmp(name, "utf-8"))
+        return "\xEF\xBB\xBF" + Utf16ToUtf8(text);
+    if (!std::strcmp(name, "windows-1250")) {
+        QStringEncoder encoder("windows-1250");
+        return QByteArray(encoder(ToQString(text))).toStdString();
+    }
+    const bool big = !std::strcmp(name, "utf-16be");
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        out += big ? high : low;
+        out += big ? low : high;
+    }
+    return out;
+}
+
+void MakeSamples()
+{
+    const UnicodeString paragraph = Paragraph();
+    for (const char *name : {"utf-8", "utf-16le", "utf-16be", "windows-1250"}) {
+        const size_t unit = Encode(name, paragraph).size() - DetectEncoding(Encode(name, paragraph)).markLength;
+        UnicodeString text;
+        text.reserve(kFileSize);
+        for (size_t size = 0; size < kFileSize; size += unit)
+            text += paragraph;
+        g_samples.push_back({name, Encode(name, text)});
+        std::ofstream(g_dir->filePath(name).toStdString(), std::ios::binary) << g_samples.back().bytes;
+    }
+}
+
+void Memcpy(benchmark::State &state, const Sample *sample)
+{
+    std::string copy(sample->bytes.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), sample->bytes.data(), copy.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(copy.size()));
+}
+
+void FromUtf8(benchmark::State &state, const Sample *sample)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QString::fromUtf8(sample->bytes.data(), qsizetype(sample->bytes.size())));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample->bytes.size()));
+}
+
+void Decode(benchmark::State &state, const Sample *sample)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeText(sample->bytes, SystemAnsiCodePage()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample->bytes.size()));
+}
+
+class BenchForm : public TForm
+{
+public:
+    using TForm::TForm;
+    std::string ClassName() const override { return "TBenchForm"; }
+    void SetComponentField(const std::string &name, TComponent *component) override
+    {
+        Publish(name, component, "Memo", memo);
+    }
+    TMemo *memo = nullptr;
+};
+
+// The lower pane of the program's window.
+const char *const kForm = R"(object F: TBenchForm
+  ClientWidth = 784
+  ClientHeight = 561
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  TextHeight = 13
+  object Memo: TMemo
+    Left = 8
+    Top = 304
+    Width = 768
+    Height = 249
+  end
+end
+)";
+
+// Each iteration starts from an empty pane, as the program's panes do.
+template <typename Fill>
+void IntoPane(benchmark::State &state, Fill fill)
+{
+    BenchForm form(nullptr);
+    ReadForm(&form, kForm);
+    for (auto _ : state) {
+        fill(form.memo);
+        state.PauseTiming();
+        form.memo->SetText(u"");
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void LoadFromFile(benchmark::State &state, const Sample *sample)
+{
+    const UnicodeString name(sample->name, sample->name + std::strlen(sample->name));
+    IntoPane(state, [&](TMemo *memo) { memo->Lines()->LoadFromFile(name); });
+}
+
+void SetDecodedText(benchmark::State &state, const Sample *sample)
+{
+    const UnicodeString text = DecodeText(sample->bytes, SystemAnsiCodePage());
+    IntoPane(state, [&](TMemo *memo) { memo->SetText(text); });
+}
+
+// Prints what Google Benchmark prints, and keeps each result's seconds per iteration.
+class Collector : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    MakeSamples();
+    QDir::setCurrent(dir.path());
+
+    for (const Sample &sample : g_samples) {
+        const std::string name = sample.name;
+        benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), Memcpy, &sample)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("fromUtf8/" + name).c_str(), FromUtf8, &sample)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("decode/" + name).c_str(), Decode, &sample)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("setText/" + name).c_str(), SetDecodedText, &sample)
+            ->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark(("loadFromFile/" + name).c_str(), LoadFromFile, &sample)
+            ->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    std::printf("\n");
+    auto &s = collector.seconds;
+    for (const Sample &sample : g_samples) {
+        const std::string n = sample.name;
+        if (s.count("decode/" + n) && s.count("memcpy/" + n) && s.count("fromUtf8/" + n))
+            std::printf("decode %-12s 64 MiB: throughput %.3f of memcpy, %.2f of QString::fromUtf8\n",
+                        n.c_str(), s["memcpy/" + n] / s["decode/" + n], s["fromUtf8/" + n] / s["decode/" + n]);
+        if (s.count("loadFromFile/" + n) && s.count("setText/" + n))
+            std::printf("load   %-12s 64 MiB: LoadFromFile / setting the decoded text = %.2f (aim < 1.2)\n",
+                        n.c_str(), s["loadFromFile/" + n] / s["setText/" + n]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
