@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
-// Answers every error box with OK as soon as it shows, and keeps what each one said.
+// Answers every error box with OK once it has been open for holdMs (at once by default), and
+// keeps what each one said.
 class ErrorBoxAnswerer : public QObject
 {
 public:
@@ -17,12 +20,19 @@ public:
                 auto *box = qobject_cast<QMessageBox *>(widget);
                 if (!box || !box->isVisible())
                     continue;
-                titles << box->windowTitle();
-                texts << box->text();
-                icons << box->icon();
-                if (onShown)
-                    onShown();
-                box->button(QMessageBox::Ok)->click();
+                if (box != m_open) {
+                    m_open = box;
+                    m_openFor.start();
+                    titles << box->windowTitle();
+                    texts << box->text();
+                    icons << box->icon();
+                    if (onShown)
+                        onShown();
+                }
+                if (m_openFor.elapsed() >= holdMs) {
+                    m_open = nullptr;
+                    box->button(QMessageBox::Ok)->click();
+                }
             }
         });
         m_poll.start();
@@ -32,7 +42,10 @@ public:
     QStringList texts;
     QList<QMessageBox::Icon> icons;
     std::function<void()> onShown; // runs while the box is still open
+    int holdMs = 0;
 
 private:
     QTimer m_poll;
+    QPointer<QMessageBox> m_open;
+    QElapsedTimer m_openFor;
 };

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "CreditTicker.h"
+#include "Random.h"
 #include "TableRow.h"
 
 #include <map>
@@ -65,4 +67,16 @@ void TForm1::Button2Click(TObject *)
 
 void TForm1::Timer1Timer(TObject *)
 {
+    DrawCreditChar();
+}
+
+void DrawCreditChar()
+{
+    TCanvas *canvas = Form1->Canvas();
+    canvas->Font()->SetName(u"Courier New");
+    const int previous = CreditPos;
+    const TCreditGlyph glyph = NextCreditChar(Form1->Width(), Form1->Height(), [] { return Random(256); });
+    if (CreditPos < previous) // a new pass, in a new colour
+        canvas->Font()->SetColor(glyph.Color);
+    canvas->TextOut(glyph.X, glyph.Y, UnicodeString(1, glyph.Character));
 }

@@ -31,6 +31,9 @@ public:
 
 extern TForm1 *Form1;
 
+// One tick of the credit line: the next character in the pass's colour.
+void DrawCreditChar();
+
 // The table's loop counters and the row being built, kept between clicks.
 extern UnicodeString RowText;
 extern int TableRow;

@@ -6,6 +6,8 @@
 #include "QtBridge.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
@@ -25,6 +27,17 @@ protected:
             || event->type() == QEvent::Show)
             m_form.FrameKnown();
         return QWidget::event(event);
+    }
+
+    // What the canvas drew lasts until the window is shown or resized, as on a window whose
+    // client area is repainted then.
+    void showEvent(QShowEvent *) override { m_form.m_canvas.Clear(); }
+    void resizeEvent(QResizeEvent *) override { m_form.m_canvas.Clear(); }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        m_form.m_canvas.Compose(painter, event->region());
     }
 
     void closeEvent(QCloseEvent *event) override
@@ -232,6 +245,7 @@ void TForm::Loaded()
             control->ApplyScale();
     }
     ApplyTabOrder();
+    m_canvas.Font()->Assign(m_font);
 }
 
 void TForm::ApplyTabOrder()

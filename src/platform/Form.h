@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Canvas.h"
 #include "Colors.h"
 #include "Component.h"
 #include "Exceptions.h"
@@ -41,6 +42,8 @@ public:
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
     TFont *Font() { return &m_font; }
+    // Draws on the client area; its font starts as a copy of the form's.
+    TCanvas *Canvas() { return &m_canvas; }
     double ScaleFactor() const { return m_scale; }
 
     void Show();
@@ -77,6 +80,7 @@ private:
 
     FormWindow *m_window;
     TFont m_font;
+    TCanvas m_canvas{*this};
     TColor m_color = clBtnFace;
     double m_scale = 1.0;
     int m_textHeight = 13;

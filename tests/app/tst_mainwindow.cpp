@@ -1,6 +1,8 @@
 #include "Application.h"
+#include "CreditTicker.h"
 #include "ErrorBoxAnswerer.h"
 #include "Exceptions.h"
+#include "Random.h"
 #include "TableRow.h"
 #include "TestText.h"
 #include "Unit1.h"
@@ -13,6 +15,25 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
+
+// Keeps the rectangle of every paint event a widget gets.
+class PaintSpy : public QObject
+{
+public:
+    PaintSpy(QWidget *widget, QList<QRect> &rects) : QObject(widget), m_rects(rects)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_rects << static_cast<QPaintEvent *>(event)->rect();
+        return false;
+    }
+
+private:
+    QList<QRect> &m_rects;
+};
 
 class TestMainWindow : public QObject
 {
@@ -255,6 +276,72 @@ private slots:
                  QStringList{QStringLiteral("Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
                                  .arg(other.path())});
         QVERIFY(Form1->Memo2->Text().empty());
+    }
+
+    void tickDrawsOneCellOverTheLastPass()
+    {
+        Form1->Timer1->SetEnabled(false); // the test ticks by hand
+        CreditPos = 0;
+        CreditColor = clWindowText;
+        for (int tick = 1; tick <= 20; ++tick)
+            DrawCreditChar();
+        // A seed whose first shade is a bright red, told apart from the first pass's black.
+        unsigned seed = 0;
+        for (SetRandomSeed(seed); Random(256) < 200; SetRandomSeed(++seed)) {
+        }
+        SetRandomSeed(seed);
+        QCoreApplication::processEvents(); // the repaints of the first pass
+        const QImage before = m_window->grab().toImage();
+
+        QList<QRect> painted;
+        auto *spy = new PaintSpy(m_window, painted);
+        DrawCreditChar(); // tick 21: position 1 at x = 263, y = 555, in the new shade
+        QTRY_VERIFY(!painted.isEmpty());
+        delete spy; // grabbing paints the whole window
+        const QImage after = m_window->grab().toImage();
+
+        const QRect cell(263, 555, 13, 20);
+        for (const QRect &rect : painted)
+            QVERIFY2(cell.contains(rect), qPrintable(QStringLiteral("repainted %1,%2 %3x%4")
+                                                         .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+        const QRect pane = m_window->findChild<QPlainTextEdit *>("Memo2")->geometry(); // covers the cell's top
+        const QColor face = m_window->palette().color(QPalette::Window);
+        const int ink = int(CreditColor & 0xFF);
+        bool inked = false;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const QColor pixel = after.pixelColor(x, y);
+                if (!cell.contains(x, y) || pane.contains(x, y)) {
+                    QCOMPARE(pixel, before.pixelColor(x, y));
+                    continue;
+                }
+                // Every pixel blends the new shade with the face colour: the cell was filled
+                // first, so nothing of the black character under it shows at the edges.
+                const double coverage = 1.0 - double(pixel.green()) / face.green();
+                const double red = face.red() * (1 - coverage) + ink * coverage;
+                QVERIFY2(std::abs(pixel.red() - red) <= 12 && std::abs(pixel.green() - pixel.blue()) <= 8,
+                         qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(pixel.name())));
+                inked |= coverage > 0.6;
+            }
+        }
+        QVERIFY(inked);
+        QCOMPARE(after.pixelColor(cell.right(), cell.bottom()), face);
+
+        // Resizing repaints the client area and clears what the ticks drew.
+        m_window->resize(m_window->width(), m_window->height() + 1);
+        QTRY_COMPARE(m_window->grab().toImage().pixelColor(cell.topLeft() + QPoint(4, 8)), face);
+    }
+
+    void tickerGoesOnBehindAnErrorBox()
+    {
+        QFile::remove("t11_Butt2.txt");
+        m_answerer->holdMs = 600;
+        int shownAt = 0;
+        m_answerer->onShown = [&] { shownAt = CreditPos; };
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QCOMPARE(m_answerer->texts.size(), 1);
+        const int advanced = (CreditPos - shownAt + CreditLength) % CreditLength;
+        QVERIFY2(advanced >= 2, qPrintable(QString::number(advanced)));
     }
 
     void handlerExceptionIsShownAndTheProgramGoesOn()

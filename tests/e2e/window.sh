@@ -74,9 +74,18 @@ after=$(ink "$artifacts/window-table.png")
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
     || fail "the upper pane shows no table after the click ($before -> $after)"
 
+# The credit line near the foot: its cells start 45 pixels above the outer bottom edge, below the
+# lower pane's last row (557), on the window's background. By now the first pass has been typed.
+sleep 1.5
+import -window "$window" "$artifacts/window-credit.png"
+client_h=$(xwininfo -id "$window" | awk '/^  Height:/ {print $2}')
+darkest=$(convert "$artifacts/window-credit.png" -crop "260x$((client_h - 558))+258+558" \
+    -colorspace Gray -format '%[fx:minima]' info:)
+awk -v d="$darkest" 'BEGIN { exit !(d < 0.4) }' || fail "no credit line at the window's foot ($darkest)"
+
 wmctrl -i -c "$window"
 code=0
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after closing the window"
-echo "e2e: window 800x600, table shown, closed with exit code 0; screenshots in $artifacts"
+echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; screenshots in $artifacts"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Colors.h"
+#include "UnicodeString.h"
+
+#include <functional>
+
+// The credit line typed out near the window's foot, one character per tick.
+constexpr int CreditLength = 20;
+// Positions 1 to 20; each character one code unit from U+0020 to U+00FF.
+extern const UnicodeString CreditText;
+
+// What one tick draws: a character cell whose top-left corner is at (X, Y) in client-area
+// coordinates.
+struct TCreditGlyph
+{
+    char16_t Character;
+    int X;
+    int Y;
+    UnicodeString Face;
+    TColor Color;
+};
+
+// The position drawn last (0 before the first tick), and the colour of the current pass.
+extern int CreditPos;
+extern TColor CreditColor;
+
+// Integers 0 to 255.
+using CreditRandom = std::function<int()>;
+
+// One step for a window of the given outer size. Takes a number from `random` only when the
+// position wraps from 20 to 1; that number, as a shade of red, is the new pass's colour.
+TCreditGlyph NextCreditChar(int width, int height, const CreditRandom &random);
