@@ -10,38 +10,13 @@ documents=$(cd "$(dirname "$0")/../../documents" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -f "$displayfile" "$wmready"
-}
-displayfile=$(mktemp)
-wmready=$(mktemp -u)
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$displayfile" ] && break; sleep 0.05; done
-[ -s "$displayfile" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$displayfile")"
-# openbox runs its startup command once it manages windows.
-openbox --startup "touch $wmready" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [ -e "$wmready" ] && break; sleep 0.05; done
-[ -e "$wmready" ] || fail "openbox did not start"
+source "$(dirname "$0")/../../scripts/xsession.sh"
 
 (cd "$documents" && exec "$program") &
 app=$!
-pids+=("$app")
+xsession_pids+=("$app")
 
-window=
-for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^ASCII tabulka$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-done
+window=$(xsession_window '^ASCII tabulka$')
 [ -n "$window" ] || fail "no window titled 'ASCII tabulka'"
 
 outer_size() {

@@ -1,0 +1,34 @@
+# Sourced: starts Xvfb with openbox on a free display, exports DISPLAY, and stops both (and every
+# pid added to xsession_pids) when the calling script exits. Needs `fail` defined by the caller.
+xsession_pids=()
+xsession_stop() {
+    for p in "${xsession_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -f "$xsession_displayfile" "$xsession_wmready"
+}
+xsession_displayfile=$(mktemp)
+xsession_wmready=$(mktemp -u)
+trap xsession_stop EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xsession_displayfile" >/dev/null 2>&1 &
+xsession_pids+=($!)
+for _ in $(seq 200); do [ -s "$xsession_displayfile" ] && break; sleep 0.05; done
+[ -s "$xsession_displayfile" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$xsession_displayfile")"
+# openbox runs its startup command once it manages windows.
+openbox --startup "touch $xsession_wmready" >/dev/null 2>&1 &
+xsession_pids+=($!)
+for _ in $(seq 200); do [ -e "$xsession_wmready" ] && break; sleep 0.05; done
+[ -e "$xsession_wmready" ] || fail "openbox did not start"
+
+# Prints the id of the first visible window whose title matches the pattern, waiting up to 10 s.
+xsession_window() {
+    local window=
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    echo "$window"
+}
