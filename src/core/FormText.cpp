@@ -123,6 +123,29 @@ private:
         return *text;
     }
 
+    std::string Binary()
+    {
+        ++m_pos; // opening brace
+        std::string bytes;
+        for (;;) {
+            SkipSpace();
+            if (AtEnd())
+                Fail("'}' is missing");
+            if (Peek() == '}') {
+                ++m_pos;
+                return bytes;
+            }
+            const size_t start = m_pos;
+            while (std::isxdigit(static_cast<unsigned char>(Peek())))
+                ++m_pos;
+            const std::string_view digits = m_text.substr(start, m_pos - start);
+            if (digits.empty() || digits.size() % 2 != 0)
+                Fail("binary data must be pairs of hexadecimal digits");
+            for (size_t i = 0; i < digits.size(); i += 2)
+                bytes.push_back(static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16)));
+        }
+    }
+
     FormValue Value()
     {
         SkipSpace();
@@ -157,6 +180,9 @@ private:
                 }
                 Expect(',');
             }
+        } else if (c == '{') {
+            value.kind = FormValue::Kind::Binary;
+            value.bytes = Binary();
         } else if (c == '(') {
             value.kind = FormValue::Kind::StringList;
             ++m_pos;

@@ -15,6 +15,7 @@
 //     Color = clBtnFace                an identifier
 //     Font.Style = [fsBold]            a set of identifiers
 //     Lines.Strings = ('Memo1')        a list of strings
+//     Icon.Data = {0000010002...}      bytes in hexadecimal, over any number of lines
 //     object Memo1: TMemo
 //       ...
 //     end
@@ -24,7 +25,7 @@
 
 struct FormValue
 {
-    enum class Kind { Integer, String, Identifier, Set, StringList };
+    enum class Kind { Integer, String, Identifier, Set, StringList, Binary };
 
     Kind kind = Kind::Integer;
     long long integer = 0;
@@ -32,6 +33,7 @@ struct FormValue
     std::string identifier;
     std::vector<std::string> set;
     std::vector<UnicodeString> strings;
+    std::string bytes;
 };
 
 struct FormProperty

@@ -7,7 +7,9 @@
 #include "QtBridge.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <optional>
 
@@ -29,6 +31,12 @@ TApplication::TApplication()
     : m_title(TitleFromPath(FromQString(QCoreApplication::applicationFilePath())))
 {
     Application = this;
+    // The program's own icon, which a window without one of its own shows.
+    QIcon icon;
+    for (const QFileInfo &image : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
+        icon.addFile(image.filePath());
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 TApplication::~TApplication()

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -214,6 +215,11 @@ void TForm::ReadProperty(const FormProperty &property, TReader &reader)
         SetClientHeight(reader.Integer(property));
     } else if (name == "Color") {
         SetColor(reader.Color(property));
+    } else if (name == "Icon.Data") {
+        const QIcon icon = IconFromIco(reader.Binary(property));
+        if (icon.isNull())
+            reader.InvalidValue(property, "not an icon");
+        m_window->setWindowIcon(icon);
     } else if (name == "OldCreateOrder") {
         if (reader.Boolean(property))
             reader.InvalidValue(property, "OnCreate always runs after loading");

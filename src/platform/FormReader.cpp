@@ -35,6 +35,7 @@ const char *KindName(FormValue::Kind kind)
     case FormValue::Kind::Identifier: return "an identifier";
     case FormValue::Kind::Set: return "a set";
     case FormValue::Kind::StringList: return "a list of strings";
+    case FormValue::Kind::Binary: return "binary data";
     }
     return "a value";
 }
@@ -99,6 +100,11 @@ UnicodeString TReader::Lines(const FormProperty &property) const
     for (const UnicodeString &line : Expect(property, FormValue::Kind::StringList).strings)
         text += line + u"\r\n";
     return text;
+}
+
+std::string TReader::Binary(const FormProperty &property) const
+{
+    return Expect(property, FormValue::Kind::Binary).bytes;
 }
 
 TColor TReader::Color(const FormProperty &property) const

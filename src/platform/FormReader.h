@@ -24,6 +24,7 @@ public:
     UnicodeString String(const FormProperty &property) const;
     UnicodeString Lines(const FormProperty &property) const; // each string followed by CR LF
     TColor Color(const FormProperty &property) const;
+    std::string Binary(const FormProperty &property) const;
     // The handler of the root form that the property names.
     TNotifyEvent Method(const FormProperty &property) const;
     // Font.Name, Font.Height, Font.Color, Font.Style, Font.Charset; false for other names.

@@ -1,5 +1,10 @@
 #include "QtBridge.h"
 
+#include <QBuffer>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 QPalette::ColorRole SystemColorRole(TColor color)
@@ -33,4 +38,20 @@ QFont ToQFont(const TFont &font, double scale)
     qfont.setUnderline(font.Style() & fsUnderline);
     qfont.setStrikeOut(font.Style() & fsStrikeOut);
     return qfont;
+}
+
+QIcon IconFromIco(const std::string &bytes)
+{
+    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "ico");
+    QIcon icon;
+    for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
+        if (!reader.jumpToImage(i))
+            break;
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }

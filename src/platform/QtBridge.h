@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <string>
 
 inline QString ToQString(const UnicodeString &text)
 {
@@ -31,3 +32,8 @@ QColor ToQColor(TColor color, const QPalette &palette);
 // The Qt font for a layout font at the given scale. Faces the system lacks are replaced by
 // installed ones of the same metrics.
 QFont ToQFont(const TFont &font, double scale);
+
+class QIcon;
+
+// The images of an .ico file, each size as one of the icon's images; null when none is read.
+QIcon IconFromIco(const std::string &bytes);

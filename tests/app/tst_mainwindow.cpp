@@ -123,6 +123,19 @@ private slots:
         QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }), 1);
     }
 
+    void icons()
+    {
+        // The window's own icon from its description, and the program's at every size.
+        QCOMPARE(m_window->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+        QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+        const QImage image = m_window->windowIcon().pixmap(QSize(32, 32)).toImage();
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);       // rounded corner
+        QCOMPARE(image.pixelColor(16, 16).alpha(), 255);   // the card
+    }
+
     void keyboardFocusCycle()
     {
         const QStringList order = {"Memo1", "Memo2", "Button1", "Button2", "Memo1"};

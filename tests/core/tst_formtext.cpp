@@ -20,6 +20,9 @@ private slots:
   Lines.Strings = (
     'one'
     'two')
+  Icon.Data = {
+    00ff1A
+    7f}
   object Memo1: TMemo
     Left = 8
   end
@@ -27,7 +30,7 @@ end
 )");
         QCOMPARE(root.name, std::string("Form1"));
         QCOMPARE(root.className, std::string("TForm1"));
-        QCOMPARE(root.properties.size(), size_t(6));
+        QCOMPARE(root.properties.size(), size_t(7));
         QVERIFY(root.properties[0].value.string == u"It's kód");
         QCOMPARE(root.properties[1].name, std::string("Font.Height"));
         QCOMPARE(root.properties[1].value.integer, -11LL);
@@ -36,9 +39,11 @@ end
         QVERIFY(root.properties[4].value.set.empty());
         QCOMPARE(root.properties[4].value.kind, FormValue::Kind::Set);
         QVERIFY(root.properties[5].value.strings == (std::vector<UnicodeString>{u"one", u"two"}));
+        QCOMPARE(root.properties[6].value.kind, FormValue::Kind::Binary);
+        QCOMPARE(root.properties[6].value.bytes, std::string("\x00\xff\x1a\x7f", 4));
         QCOMPARE(root.children.size(), size_t(1));
         QCOMPARE(root.children[0].name, std::string("Memo1"));
-        QCOMPARE(root.children[0].properties[0].line, 12);
+        QCOMPARE(root.children[0].properties[0].line, 15);
     }
 
     void faultsNameTheirLine_data()
@@ -51,6 +56,8 @@ end
         QTest::newRow("open string") << QByteArray("object A: TA\n  X = 'abc\nend") << "line 2: unterminated string";
         QTest::newRow("bad utf-8") << QByteArray("object A: TA\n  X = '\xC3'\nend") << "line 2: a string is not valid UTF-8";
         QTest::newRow("trailing text") << QByteArray("object A: TA\nend\nmore") << "line 3: text after the last 'end'";
+        QTest::newRow("odd hex digits") << QByteArray("object A: TA\n  X = {\n  0a1\n  }\nend") << "line 3: binary data must be pairs of hexadecimal digits";
+        QTest::newRow("open binary") << QByteArray("object A: TA\n  X = {0a") << "line 2: '}' is missing";
         QTest::newRow("lone minus") << QByteArray("object A: TA\n  X = -\nend") << "line 2: bad integer -";
     }
 
