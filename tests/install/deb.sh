@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine, checks what it installed, and starts
+# the installed program as its menu entry would (in the entry's working directory) under Xvfb.
+# The package is removed again afterwards. Usage: deb.sh <build folder> <artifact folder>
+set -euo pipefail
+build=$1
+artifacts=$2
+mkdir -p "$artifacts"
+id=cz.asciitabulka.AsciiTabulka
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || { echo "SKIP: installing a package needs root or sudo"; exit 77; }
+    sudo=(sudo -n)
+fi
+dpkg-query -W -f='${Status}' ascii-tabulka 2>/dev/null | grep -q 'install ok installed' \
+    && fail "ascii-tabulka is already installed; the test would remove it"
+
+out=$(mktemp -d)
+source "$(dirname "$0")/../../scripts/xsession.sh"
+cleanup() {
+    xsession_stop
+    "${sudo[@]}" dpkg -r ascii-tabulka >/dev/null 2>&1 || true
+    rm -rf "$out"
+}
+trap cleanup EXIT
+
+(cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
+deb=$(ls "$out"/ascii-tabulka_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core fonts-liberation2; do
+    [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" \
+    >/dev/null || fail "the package does not install"
+
+entry=/usr/share/applications/$id.desktop
+desktop-file-validate "$entry" || fail "$entry is not valid"
+appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
+    || fail "the metainfo is not valid"
+for size in 16x16 24x24 32x32 48x48 256x256; do
+    [ -f "/usr/share/icons/hicolor/$size/apps/$id.png" ] || fail "no $size icon"
+done
+[ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+
+# Start it as the launcher does: Exec in the folder Path names.
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+path=$(sed -n 's/^Path=//p' "$entry")
+[ -f "$path/t11_uvod.txt" ] || fail "the entry's Path $path holds no introduction"
+(cd "$path" && exec $exec_line) &
+app=$!
+xsession_pids+=("$app")
+window=$(xsession_window '^ASCII tabulka$')
+[ -n "$window" ] || fail "the installed program shows no window"
+sleep 0.5
+# An error box (a missing introduction) would be a second window of the program's.
+count=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+[ "$count" -eq 1 ] || fail "$count windows: an error box is open"
+import -window "$window" "$artifacts/installed.png"
+wmctrl -i -c "$window"
+wait "$app" || fail "the installed program did not end with exit code 0"
+echo "deb: $(basename "$deb") installed, its entry, metainfo and icons valid, its window shown"
