@@ -1,5 +1,6 @@
 # Sourced: starts Xvfb with openbox on a free display, exports DISPLAY, and stops both (and every
 # pid added to xsession_pids) when the calling script exits. Needs `fail` defined by the caller.
+# XSESSION_SCREEN sets the screen (default 1280x1024x24).
 xsession_pids=()
 xsession_stop() {
     for p in "${xsession_pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -11,7 +12,7 @@ xsession_wmready=$(mktemp -u)
 trap xsession_stop EXIT
 
 # Xvfb picks a free display itself and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xsession_displayfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$xsession_displayfile" >/dev/null 2>&1 &
 xsession_pids+=($!)
 for _ in $(seq 200); do [ -s "$xsession_displayfile" ] && break; sleep 0.05; done
 [ -s "$xsession_displayfile" ] || fail "Xvfb did not start"

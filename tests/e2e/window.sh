@@ -3,7 +3,7 @@
 # outer size, clicks the table button, keeps screenshots, and closes it through the window manager.
 # Usage: window.sh <program> <artifact folder>
 set -euo pipefail
-program=$1
+program=$(realpath "$1")
 artifacts=$2
 mkdir -p "$artifacts"
 documents=$(cd "$(dirname "$0")/../../documents" && pwd)

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs the program at screen scales 1, 2 and 1.5 (QT_SCALE_FACTOR) and checks that the window
+# scales as one: at 2 its outer size and the edges of both panes lie at twice their places at 1.
+# Keeps a screenshot at each scale. Usage: scaling.sh <program> <artifact folder>
+set -euo pipefail
+program=$(realpath "$1")
+artifacts=$2
+mkdir -p "$artifacts"
+documents=$(cd "$(dirname "$0")/../../documents" && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+XSESSION_SCREEN=2560x1600x24 source "$(dirname "$0")/../../scripts/xsession.sh"
+
+# measure <scale>: prints "outer_w outer_h top bottom next": the outer size, and along a column
+# through both panes, the first and last row of the upper pane's white and the first of the lower's.
+measure() {
+    local scale=$1 app window w h extents l r t b shot
+    (cd "$documents" && QT_SCALE_FACTOR=$scale exec "$program") &
+    app=$!
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window at scale $scale"
+    sleep 0.7 # the window manager's frame, then the outer size made good
+    w=$(xwininfo -id "$window" | awk '/^  Width:/ {print $2}')
+    h=$(xwininfo -id "$window" | awk '/^  Height:/ {print $2}')
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l r t b <<<"$extents"
+    shot="$artifacts/window-scale-$scale.png"
+    import -window "$window" "$shot"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? at scale $scale"
+    local column
+    column=$(awk -v s="$scale" 'BEGIN { printf "%d", 509 * s }')
+    # Down the gap between the buttons, runs of white at least 5 rows long (scaled): the upper
+    # pane's inside, then the lower's.
+    convert "$shot" -crop "1x$h+$column+0" -colorspace Gray -depth 8 txt:- | awk -F'[ :,()]+' \
+        -v w=$((w + l + r)) -v h=$((h + t + b)) -v min="$(awk -v s="$scale" 'BEGIN { print 5 * s }')" '
+        function close_run() { if (start != "" && last - start + 1 >= min) runs[n++] = start " " last; start = "" }
+        NR == 1 { next }
+        $4 >= 250 { if (start == "") start = $2; last = $2; next }
+        { close_run() }
+        END { close_run(); split(runs[0], a, " "); split(runs[1], b, " "); print w, h, a[1], a[2], b[1] }'
+}
+
+at1=$(measure 1) && at2=$(measure 2) && measure 1.5 >/dev/null || exit 1
+read -r w1 h1 top1 bottom1 next1 <<<"$at1"
+read -r w2 h2 top2 bottom2 next2 <<<"$at2"
+[ -n "$next1" ] && [ -n "$next2" ] || fail "no panes found: '$at1' and '$at2'"
+echo "scale 1: outer ${w1}x$h1, upper pane rows $top1-$bottom1, lower pane from $next1"
+echo "scale 2: outer ${w2}x$h2, upper pane rows $top2-$bottom2, lower pane from $next2"
+twice() { # twice <at 1> <at 2> <what>: within the frame's rounding
+    local d=$(($2 - 2 * $1))
+    [ ${d#-} -le 3 ] || fail "$3 is $2 at scale 2, not twice $1"
+}
+twice "$w1" "$w2" "outer width"
+twice "$h1" "$h2" "outer height"
+twice "$top1" "$top2" "the upper pane's top"
+twice "$bottom1" "$bottom2" "the upper pane's bottom"
+twice "$next1" "$next2" "the lower pane's top"
+echo "scaling: the window at scale 2 is twice the window at 1; screenshots in $artifacts"
