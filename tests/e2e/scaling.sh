@@ -18,9 +18,17 @@ measure() {
     app=$!
     window=$(xsession_window '^ASCII tabulka$')
     [ -n "$window" ] || fail "no window at scale $scale"
-    sleep 0.7 # the window manager's frame, then the outer size made good
-    w=$(xwininfo -id "$window" | awk '/^  Width:/ {print $2}')
-    h=$(xwininfo -id "$window" | awk '/^  Height:/ {print $2}')
+    # The window manager's frame comes first, then the outer size is made good: wait until the
+    # size holds still.
+    local size= previous= steady=0
+    for _ in $(seq 100); do
+        size=$(xwininfo -id "$window" | awk '/^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print w, h}')
+        if [ "$size" = "$previous" ]; then steady=$((steady + 1)); else steady=0; fi
+        [ $steady -ge 4 ] && break
+        previous=$size
+        sleep 0.1
+    done
+    read -r w h <<<"$size"
     extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     read -r l r t b <<<"$extents"
     shot="$artifacts/window-scale-$scale.png"
