@@ -88,6 +88,10 @@ void TControl::ReadProperty(const FormProperty &property, TReader &reader)
         SetTabOrder(reader.Integer(property));
     else if (name == "ParentFont")
         SetParentFont(reader.Boolean(property));
+    else if (name == "AccessibleName") // what a screen reader calls the control
+        m_widget->setAccessibleName(ToQString(reader.String(property)));
+    else if (name == "AccessibleDescription")
+        m_widget->setAccessibleDescription(ToQString(reader.String(property)));
     else if (!reader.FontProperty(m_font, property))
         TComponent::ReadProperty(property, reader);
 }

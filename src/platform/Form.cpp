@@ -35,6 +35,14 @@ protected:
     void showEvent(QShowEvent *) override { m_form.m_canvas.Clear(); }
     void resizeEvent(QResizeEvent *) override { m_form.m_canvas.Clear(); }
 
+    // A new palette (a change of theme) repaints the whole window in its new colours.
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            m_form.m_canvas.Clear();
+        QWidget::changeEvent(event);
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);

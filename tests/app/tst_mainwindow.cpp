@@ -7,6 +7,7 @@
 #include "TestText.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -134,6 +135,49 @@ private slots:
         QVERIFY(image.hasAlphaChannel());
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);       // rounded corner
         QCOMPARE(image.pixelColor(16, 16).alpha(), 255);   // the card
+    }
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Memo1") << "Memo1" << QString::fromUtf8("Tabulka znaků")
+                               << QString::fromUtf8("Tabulka kódů 0 až 255, každý vedle svého znaku, nebo fragmenty zdrojového kódu");
+        QTest::newRow("Memo2") << "Memo2" << QString::fromUtf8("Úvod")
+                               << QString::fromUtf8("Úvod do kódů znaků a k tomuto programu");
+        QTest::newRow("Button1") << "Button1" << QString::fromUtf8("Vytvoř ASCII tabulku")
+                                 << QString::fromUtf8("Vypíše do horního pole tabulku kódů 0 až 255");
+        QTest::newRow("Button2") << "Button2" << QString::fromUtf8("Zobrazit fragmenty zdrojového kódu")
+                                 << QString::fromUtf8("Zobrazí v horním poli fragmenty zdrojového kódu programu");
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, name);
+        QAccessibleInterface *widget = QAccessible::queryAccessibleInterface(m_window->findChild<QWidget *>(name));
+        QVERIFY(widget);
+        QTEST(widget->text(QAccessible::Name), "accessibleName");
+        QTEST(widget->text(QAccessible::Description), "description");
+    }
+
+    void tickerStaysOutOfTheAccessibleTree()
+    {
+        // A screen reader sees the window, its two panes and two buttons; the credit line is
+        // only pixels, so its ticks change nothing it is told about.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window);
+        const auto tree = [window] {
+            QStringList names{window->text(QAccessible::Name)};
+            for (int i = 0; i < window->childCount(); ++i)
+                names << window->child(i)->text(QAccessible::Name);
+            return names;
+        };
+        const QStringList before = tree();
+        QCOMPARE(before.size(), 5);
+        for (int tick = 0; tick < 25; ++tick)
+            DrawCreditChar();
+        QCoreApplication::processEvents();
+        QCOMPARE(tree(), before);
     }
 
     void keyboardFocusCycle()
@@ -355,6 +399,45 @@ private slots:
         QCOMPARE(m_answerer->texts.size(), 1);
         const int advanced = (CreditPos - shownAt + CreditLength) % CreditLength;
         QVERIFY2(advanced >= 2, qPrintable(QString::number(advanced)));
+    }
+
+    void darkPalette()
+    {
+        m_app.reset();
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::Text, QColor(0xdd, 0xdd, 0xdd));
+        dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+        dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        QApplication::setPalette(dark);
+        Start();
+        Form1->Timer1->SetEnabled(false);
+        CreditPos = 0;
+        DrawCreditChar(); // position 1 at 263, 555
+        QCoreApplication::processEvents();
+
+        const QImage image = m_window->grab().toImage();
+        QCOMPARE(image.pixelColor(4, 4), dark.color(QPalette::Window));
+        QCOMPARE(image.pixelColor(400, 300), dark.color(QPalette::Base)); // the upper pane
+        // The ticker's cell stands on exactly the window's colour, its ink light.
+        const QRect cell(263, 558, 7, 9);
+        int lightest = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                lightest = std::max(lightest, image.pixelColor(x, y).lightness());
+        }
+        QCOMPARE(image.pixelColor(263, 566), dark.color(QPalette::Window)); // the cell's foot, no ink
+        QVERIFY2(lightest > 0xa0, qPrintable(QString::number(lightest)));
+        const QWidget *memo = m_window->findChild<QWidget *>("Memo2");
+        QCOMPARE(memo->palette().color(QPalette::Text), dark.color(QPalette::Text));
+
+        // Back to the light theme: the window repaints in it, the ticker's cells with it.
+        QApplication::setPalette(light);
+        QTRY_COMPARE(m_window->grab().toImage().pixelColor(cell.topLeft() + QPoint(3, 3)),
+                     light.color(QPalette::Window));
     }
 
     void handlerExceptionIsShownAndTheProgramGoesOn()
