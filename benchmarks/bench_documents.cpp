@@ -27,7 +27,6 @@ struct Sample
     std::string bytes;
 };
 std::vector<Sample> g_samples;
-QTemporaryDir *g_dir = nullptr;
 
 // Czech prose with LF line breaks, so that every encoding has letters beyond ASCII and
 // every line break needs normalising.
@@ -55,7 +54,7 @@ std::string Encode(const char *name, const UnicodeString &text)
     return out;
 }
 
-void MakeSamples()
+void MakeSamples(const QTemporaryDir &dir)
 {
     const UnicodeString paragraph = Paragraph();
     for (const char *name : {"utf-8", "utf-16le", "utf-16be", "windows-1250"}) {
@@ -65,7 +64,7 @@ void MakeSamples()
         for (size_t size = 0; size < kFileSize; size += unit)
             text += paragraph;
         g_samples.push_back({name, Encode(name, text)});
-        std::ofstream(g_dir->filePath(name).toStdString(), std::ios::binary) << g_samples.back().bytes;
+        std::ofstream(dir.filePath(name).toStdString(), std::ios::binary) << g_samples.back().bytes;
     }
 }
 
@@ -171,8 +170,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    g_dir = &dir;
-    MakeSamples();
+    MakeSamples(dir);
     QDir::setCurrent(dir.path());
 
     for (const Sample &sample : g_samples) {

@@ -1,7 +1,5 @@
 #include "CreditTicker.h"
 
-const UnicodeString CreditText = u"\u00A9 ASCII tabulka 2026";
-
 int CreditPos = 0;
 TColor CreditColor = clWindowText;
 

@@ -4,11 +4,12 @@
 #include "UnicodeString.h"
 
 #include <functional>
+#include <string_view>
 
 // The credit line typed out near the window's foot, one character per tick.
 constexpr int CreditLength = 20;
 // Positions 1 to 20; each character one code unit from U+0020 to U+00FF.
-extern const UnicodeString CreditText;
+constexpr std::u16string_view CreditText = u"\u00A9 ASCII tabulka 2026";
 
 // What one tick draws: a character cell whose top-left corner is at (X, Y) in client-area
 // coordinates.

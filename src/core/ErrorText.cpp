@@ -4,7 +4,6 @@
 #include "TextCodec.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -55,11 +54,13 @@ UnicodeString ErrorBoxText(const std::exception &e)
 UnicodeString ApplicationErrorText(const std::string &className, const UnicodeString &module,
                                    const void *address, const UnicodeString &message)
 {
-    char hex[2 * sizeof(void *) + 1];
-    std::snprintf(hex, sizeof hex, "%0*llX", static_cast<int>(2 * sizeof(void *)),
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
+    // Every hex digit of the address, upper case.
+    UnicodeString hex(2 * sizeof(void *), u'0');
+    std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
+    for (size_t i = hex.size(); i-- > 0; value >>= 4)
+        hex[i] = u"0123456789ABCDEF"[value & 0xF];
     UnicodeString text = u"Exception " + Utf8ToUtf16Lenient(className) + u" in module " + module
-        + u" at " + Utf8ToUtf16Lenient(hex) + u".\n" + message;
+        + u" at " + hex + u".\n" + message;
     if (!message.empty() && message.back() != u'.')
         text += u'.';
     text += u'\n';

@@ -51,7 +51,8 @@ UnicodeString TApplication::TitleFromPath(const UnicodeString &executablePath)
 {
     const size_t slash = executablePath.rfind(u'/');
     UnicodeString name = slash == UnicodeString::npos ? executablePath : executablePath.substr(slash + 1);
-    name = name.substr(0, name.find(u'.'));
+    if (const size_t dot = name.find(u'.'); dot != UnicodeString::npos)
+        name.resize(dot);
     if (name.empty())
         return name;
     const size_t first = QChar::isHighSurrogate(name[0]) && name.size() > 1 ? 2 : 1;

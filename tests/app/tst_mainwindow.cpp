@@ -304,13 +304,13 @@ private slots:
     {
         m_app.reset();
         QFile::remove("t11_uvod.txt");
-        bool windowShownWithBox = true;
-        m_answerer->onShown = [&] { windowShownWithBox = Form1 && Form1->Visible(); };
+        m_windowShownWithBox = true;
+        m_answerer->onShown = [this] { m_windowShownWithBox = Form1 && Form1->Visible(); };
         Start();
         QCOMPARE(m_answerer->texts,
                  QStringList{QStringLiteral("Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
                                  .arg(QDir::currentPath())});
-        QVERIFY(!windowShownWithBox);
+        QVERIFY(!m_windowShownWithBox);
         QVERIFY(Form1->Memo2->Text().empty());
         QCOMPARE(Form1->Memo2->Font()->Size(), 10);
         QCOMPARE(QSize(Form1->Width(), Form1->Height()), QSize(800, 600));
@@ -393,11 +393,10 @@ private slots:
     {
         QFile::remove("t11_Butt2.txt");
         m_answerer->holdMs = 600;
-        int shownAt = 0;
-        m_answerer->onShown = [&] { shownAt = CreditPos; };
+        m_answerer->onShown = [this] { m_creditPosAtBox = CreditPos; };
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
         QCOMPARE(m_answerer->texts.size(), 1);
-        const int advanced = (CreditPos - shownAt + CreditLength) % CreditLength;
+        const int advanced = (CreditPos - m_creditPosAtBox + CreditLength) % CreditLength;
         QVERIFY2(advanced >= 2, qPrintable(QString::number(advanced)));
     }
 
@@ -463,6 +462,9 @@ private:
     std::unique_ptr<ErrorBoxAnswerer> m_answerer;
     std::unique_ptr<TApplication> m_app;
     QWidget *m_window = nullptr;
+    // What tests learn while an error box is open.
+    bool m_windowShownWithBox = false;
+    int m_creditPosAtBox = 0;
 };
 
 QTEST_MAIN(TestMainWindow)

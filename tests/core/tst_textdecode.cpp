@@ -7,12 +7,13 @@ namespace {
 
 // Stands in for the code page: each byte its own code unit, but 'k' becomes 'K' so that the
 // test sees the page was used.
-const AnsiCodePage kFakeAnsi = [] {
+AnsiCodePage FakeAnsi()
+{
     AnsiCodePage page{};
-    for (size_t byte = 0; byte < page.size(); ++byte)
-        page[byte] = byte == 'k' ? u'K' : char16_t(byte);
+    for (size_t code = 0; code != page.size(); ++code)
+        page[code] = code == 'k' ? u'K' : char16_t(code);
     return page;
-}();
+}
 
 } // namespace
 
@@ -54,7 +55,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), kFakeAnsi)), text);
+        QCOMPARE(Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), FakeAnsi())), text);
     }
 };
 

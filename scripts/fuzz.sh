@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the decoder's libFuzzer target with clang and runs it: for the given number of seconds
+# (default 20), or for a number of inputs with --runs N. The corpus grows in build-fuzz/corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j2 >/dev/null
+mkdir -p build-fuzz/corpus build-fuzz/crashes
+limit=(-max_total_time="${1:-20}")
+[ "${1:-}" = --runs ] && limit=(-runs="$2")
+build-fuzz/fuzz_decode "${limit[@]}" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus 2>&1 \
+    | grep -E '^(Done|stat::number_of_executed_units|==|SUMMARY)' || true
+[ -z "$(ls build-fuzz/crashes)" ] || { echo "FAIL: the fuzzer found inputs in build-fuzz/crashes" >&2; exit 1; }
