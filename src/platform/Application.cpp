@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QMessageBox>
 #include <optional>
 
@@ -27,16 +30,60 @@ void ShowErrorBox(const QString &caption, const UnicodeString &text, QWidget *pa
 
 } // namespace
 
+namespace {
+
+// An icon of images named after their sizes, each read only when it is first shown: the
+// program's own window has an icon of its own, so most runs never read them.
+class SizedImagesIconEngine : public QIconEngine
+{
+public:
+    explicit SizedImagesIconEngine(QMap<int, QString> images) : m_images(std::move(images)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        // The smallest image at least as large as asked for, else the largest.
+        auto image = m_images.lowerBound(std::max(size.width(), size.height()));
+        if (image == m_images.end())
+            --image;
+        QPixmap pixmap;
+        if (!QPixmapCache::find(image.value(), &pixmap)) {
+            pixmap.load(image.value());
+            QPixmapCache::insert(image.value(), pixmap);
+        }
+        return pixmap.size() == size ? pixmap : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : m_images.keys())
+            sizes << QSize(size, size);
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new SizedImagesIconEngine(m_images); }
+
+private:
+    QMap<int, QString> m_images;
+};
+
+} // namespace
+
 TApplication::TApplication()
     : m_title(TitleFromPath(FromQString(QCoreApplication::applicationFilePath())))
 {
     Application = this;
     // The program's own icon, which a window without one of its own shows.
-    QIcon icon;
+    QMap<int, QString> images;
     for (const QFileInfo &image : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
-        icon.addFile(image.filePath());
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
+        images.insert(image.baseName().toInt(), image.filePath());
+    if (!images.isEmpty())
+        QApplication::setWindowIcon(QIcon(new SizedImagesIconEngine(images)));
 }
 
 TApplication::~TApplication()

@@ -7,8 +7,8 @@
 #include <memory>
 
 class TForm;
-class QImage;
 class QPainter;
+class QRect;
 class QRegion;
 
 enum TBrushStyle { bsSolid, bsClear };
@@ -47,9 +47,11 @@ private:
     friend class FormWindow;
     void Compose(QPainter &painter, const QRegion &region) const;
     void Clear();
+    void GrowLayer(const QRect &rect, double ratio);
 
     TForm &m_form;
     TFont m_font;
     TBrush m_brush;
-    std::unique_ptr<QImage> m_layer;
+    struct Layer;
+    std::unique_ptr<Layer> m_layer;
 };

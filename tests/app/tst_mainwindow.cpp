@@ -131,6 +131,9 @@ private slots:
         QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
         QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+        const QImage program = QApplication::windowIcon().pixmap(QSize(48, 48)).toImage();
+        QCOMPARE(program.size(), QSize(48, 48));
+        QCOMPARE(program.pixelColor(24, 24).alpha(), 255);
         const QImage image = m_window->windowIcon().pixmap(QSize(32, 32)).toImage();
         QVERIFY(image.hasAlphaChannel());
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);       // rounded corner
