@@ -1,5 +1,6 @@
 // What reading a document costs: decoding 64 MiB in each encoding against memcpy and
 // QString::fromUtf8 of the same bytes, and LoadFromFile against setting the decoded text.
+#include "Collector.h"
 #include "Form.h"
 #include "FormReader.h"
 #include "Memo.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 
 namespace {
 
@@ -148,19 +148,6 @@ void SetDecodedText(benchmark::State &state, const Sample *sample)
     IntoPane(state, [&](TMemo *memo) { memo->SetText(text); });
 }
 
-// Prints what Google Benchmark prints, and keeps each result's seconds per iteration.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 
