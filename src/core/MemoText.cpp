@@ -1,5 +1,7 @@
 #include "MemoText.h"
 
+#include <limits>
+
 namespace {
 
 // WHITE VERTICAL RECTANGLE. The window's font has it, so a line of the table keeps the font's
@@ -57,4 +59,16 @@ UnicodeString MemoTypedText(const UnicodeString &displayed)
             out.push_back(c);
     }
     return out;
+}
+
+bool FitsMemo(const UnicodeString &text)
+{
+    if (text.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    size_t breaks = 0;
+    for (char16_t c : text) {
+        if (c == u'\n' && ++breaks > MemoMaxLineBreaks)
+            return false;
+    }
+    return true;
 }

@@ -27,3 +27,9 @@ size_t MemoTextSpan(const UnicodeString &text, size_t start, size_t displayCount
 // What a run of displayed characters that the user typed or pasted adds to the text:
 // itself, with each line break as CR LF.
 UnicodeString MemoTypedText(const UnicodeString &displayed);
+
+// The largest text a pane holds: the display addresses its characters with int, and each line
+// costs it about half a kilobyte, so a file of nothing but line breaks would need some five
+// hundred times its size. Two to the twentieth lines take half a gigabyte and a few seconds.
+constexpr size_t MemoMaxLineBreaks = size_t(1) << 20;
+bool FitsMemo(const UnicodeString &text);

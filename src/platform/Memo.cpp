@@ -10,11 +10,11 @@
 #include "Exceptions.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <limits>
 
 namespace {
 
@@ -73,8 +73,9 @@ int TStrings::Add(const UnicodeString &line)
 void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
     UnicodeString text = DecodeText(ReadTextFile(fileName), SystemAnsiCodePage());
-    // The display addresses its characters with int.
-    if (text.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
+    // The pane takes the text up to its first U+0000; only that much must fit.
+    text.resize(std::min(text.size(), text.find(u'\0')));
+    if (!FitsMemo(text))
         throw EInvalidOperation("Text exceeds memo capacity");
     m_memo.Widget()->setUpdatesEnabled(false);
     m_memo.SetText(std::move(text));

@@ -42,6 +42,14 @@ private slots:
         QCOMPARE(MemoTextSpan(text, 99, 1), size_t(0));
     }
 
+    void capacityCountsLineBreaks()
+    {
+        const UnicodeString full(MemoMaxLineBreaks, u'\n');
+        QVERIFY(FitsMemo(full));
+        QVERIFY(!FitsMemo(full + u"\r\n"));
+        QVERIFY(FitsMemo(UnicodeString(4 * MemoMaxLineBreaks, u'x'))); // long lines cost little
+    }
+
     void typedBreaksBecomeCrLf()
     {
         QCOMPARE(Q(MemoTypedText(u"x\u2029y")), QStringLiteral("x\r\ny"));

@@ -5,6 +5,7 @@
 #include "Form.h"
 #include "FormReader.h"
 #include "Memo.h"
+#include "MemoText.h"
 #include "TestText.h"
 #include "TextFile.h"
 #include "Timer.h"
@@ -230,6 +231,34 @@ private slots:
             QCOMPARE(SystemAnsiCodePage()[size_t(byte)], expected);
         }
         iconv_close(cd);
+    }
+
+    void textBeyondCapacityIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile file("breaks.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(int(MemoMaxLineBreaks) + 1, '\n'));
+        file.close();
+        TTestForm form(nullptr);
+        ReadForm(&form, kMemoForm);
+        form.memo->SetText(u"");
+        try {
+            form.memo->Lines()->LoadFromFile(u"breaks.txt");
+            QFAIL("loaded");
+        } catch (const EInvalidOperation &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Text exceeds memo capacity"));
+        }
+        QVERIFY(form.memo->Text().empty());
+        QCOMPARE(form.Window()->findChild<QPlainTextEdit *>("Memo")->toPlainText(), QString());
+
+        // Only what lies before a U+0000 goes into the pane, so only that has to fit.
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xEF\xBB\xBF" "a\0", 6) + QByteArray(int(MemoMaxLineBreaks) + 1, '\n'));
+        file.close();
+        form.memo->Lines()->LoadFromFile(u"breaks.txt");
+        QVERIFY(form.memo->Text() == u"a");
     }
 
     void readFailures_data()
