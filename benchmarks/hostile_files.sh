@@ -24,7 +24,7 @@ make_file() { # make_file <name>: writes $work/<name>/t11_uvod.txt
 }
 
 measure() {
-    local name=$1 file start pid window= seconds hwm size ink before after boxes
+    local name=$1 file start pid window= seconds hwm size before after boxes
     file="$work/$name/t11_uvod.txt"
     size=$(stat -c %s "$file")
     start=$(date +%s%N)
@@ -43,11 +43,10 @@ measure() {
     done
     seconds=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.1f", ns / 1e9 }')
     sleep 0.5
-    ink() { import -window "$window" "$work/shot.png"; convert "$work/shot.png" -crop 760x420+16+16 -colorspace Gray -format '%[fx:mean]' info:; }
-    before=$(ink)
+    before=$(xsession_pane_ink "$window" "$work/shot.png")
     xdotool mousemove --window "$window" 250 459 click 1
     sleep 1
-    after=$(ink)
+    after=$(xsession_pane_ink "$window" "$work/shot.png")
     hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
     wmctrl -i -c "$window"
     wait "$pid" || fail "$name: exit code $?"

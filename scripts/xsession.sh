@@ -23,6 +23,13 @@ xsession_pids+=($!)
 for _ in $(seq 200); do [ -e "$xsession_wmready" ] && break; sleep 0.05; done
 [ -e "$xsession_wmready" ] || fail "openbox did not start"
 
+# xsession_pane_ink <window> <png>: keeps a screenshot of the program's window and prints the
+# mean brightness of its upper pane, which drops when the table fills it.
+xsession_pane_ink() {
+    import -window "$1" "$2"
+    convert "$2" -crop 760x420+16+16 -colorspace Gray -format '%[fx:mean]' info:
+}
+
 # Prints the id of the first visible window whose title matches the pattern, waiting up to 10 s.
 xsession_window() {
     local window=

@@ -73,7 +73,7 @@ void TForm1::Timer1Timer(TObject *)
 void DrawCreditChar()
 {
     TCanvas *canvas = Form1->Canvas();
-    canvas->Font()->SetName(u"Courier New");
+    canvas->Font()->SetName(UnicodeString(CreditFace));
     const int previous = CreditPos;
     const TCreditGlyph glyph = NextCreditChar(Form1->Width(), Form1->Height(), [] { return Random(256); });
     if (CreditPos < previous) // a new pass, in a new colour

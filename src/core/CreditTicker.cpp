@@ -12,5 +12,5 @@ TCreditGlyph NextCreditChar(int width, int height, const CreditRandom &random)
     }
     // The outer size stands in for the client area's: nothing is taken off for the frame.
     return {CreditText[static_cast<size_t>(CreditPos - 1)], width / 2 - 150 + 13 * CreditPos, height - 45,
-            u"Courier New", CreditColor};
+            CreditFace, CreditColor};
 }

@@ -10,6 +10,8 @@
 constexpr int CreditLength = 20;
 // Positions 1 to 20; each character one code unit from U+0020 to U+00FF.
 constexpr std::u16string_view CreditText = u"\u00A9 ASCII tabulka 2026";
+// The face the line is drawn in.
+constexpr std::u16string_view CreditFace = u"Courier New";
 
 // What one tick draws: a character cell whose top-left corner is at (X, Y) in client-area
 // coordinates.
@@ -18,7 +20,7 @@ struct TCreditGlyph
     char16_t Character;
     int X;
     int Y;
-    UnicodeString Face;
+    std::u16string_view Face;
     TColor Color;
 };
 

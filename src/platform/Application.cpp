@@ -28,10 +28,6 @@ void ShowErrorBox(const QString &caption, const UnicodeString &text, QWidget *pa
     box.exec();
 }
 
-} // namespace
-
-namespace {
-
 // An icon of images named after their sizes, each read only when it is first shown: the
 // program's own window has an icon of its own, so most runs never read them.
 class SizedImagesIconEngine : public QIconEngine

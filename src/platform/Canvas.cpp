@@ -30,7 +30,7 @@ void TCanvas::TextOut(int x, int y, const UnicodeString &text)
     const QString string = ToQString(text);
     const QFont font = ToQFont(m_font, scale);
     const QFontMetrics metrics(font, window);
-    const QPoint origin(std::lround(x * scale), std::lround(y * scale));
+    const QPoint origin(ScaledPx(x, scale), ScaledPx(y, scale));
     const QRect cell(origin, QSize(metrics.horizontalAdvance(string), metrics.height()));
 
     // The client area less the child controls, as they stand now.
@@ -69,7 +69,7 @@ void TCanvas::GrowLayer(const QRect &rect, qreal ratio)
     if (!old.isNull() && m_layer->rect.contains(rect))
         return;
     const QRect grown = old.isNull() ? rect : m_layer->rect.united(rect);
-    QImage layer(QSize(std::lround(grown.width() * ratio), std::lround(grown.height() * ratio)),
+    QImage layer(QSize(ScaledPx(grown.width(), ratio), ScaledPx(grown.height(), ratio)),
                  QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);

@@ -107,7 +107,7 @@ void TControl::ApplyScale()
 void TControl::ApplyGeometry()
 {
     const double scale = m_form->ScaleFactor();
-    const auto px = [scale](int value) { return static_cast<int>(std::lround(value * scale)); };
+    const auto px = [scale](int value) { return ScaledPx(value, scale); };
     // Edges are scaled, not sizes, so that neighbours stay flush at any scale.
     m_widget->setGeometry(px(m_left), px(m_top), px(m_left + m_width) - px(m_left),
                           px(m_top + m_height) - px(m_top));

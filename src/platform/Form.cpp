@@ -88,11 +88,6 @@ void TForm::SetComponentField(const std::string &, TComponent *)
 
 namespace {
 
-int Scaled(int value, double scale)
-{
-    return static_cast<int>(std::lround(value * scale));
-}
-
 int Unscaled(int value, double scale)
 {
     return static_cast<int>(std::lround(value / scale));
@@ -128,8 +123,8 @@ void TForm::ApplyOuterSize()
 {
     const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
     m_outerSizePending = frame.isNull() && !m_window->isVisible();
-    m_window->resize(Scaled(m_outerWidth, m_scale) - frame.width(),
-                     Scaled(m_outerHeight, m_scale) - frame.height());
+    m_window->resize(ScaledPx(m_outerWidth, m_scale) - frame.width(),
+                     ScaledPx(m_outerHeight, m_scale) - frame.height());
 }
 
 void TForm::FrameKnown()
@@ -147,7 +142,7 @@ int TForm::ClientWidth() const
 
 void TForm::SetClientWidth(int width)
 {
-    m_window->resize(Scaled(width, m_scale), m_window->height());
+    m_window->resize(ScaledPx(width, m_scale), m_window->height());
 }
 
 int TForm::ClientHeight() const
@@ -157,7 +152,7 @@ int TForm::ClientHeight() const
 
 void TForm::SetClientHeight(int height)
 {
-    m_window->resize(m_window->width(), Scaled(height, m_scale));
+    m_window->resize(m_window->width(), ScaledPx(height, m_scale));
 }
 
 UnicodeString TForm::Caption() const
@@ -253,7 +248,7 @@ void TForm::Loaded()
     const int measured = QFontMetrics(ToQFont(m_font, 1.0)).height();
     m_scale = measured == m_textHeight ? 1.0 : double(measured) / m_textHeight;
     m_window->setFont(ToQFont(m_font, m_scale));
-    m_window->resize(Scaled(client.width(), m_scale), Scaled(client.height(), m_scale));
+    m_window->resize(ScaledPx(client.width(), m_scale), ScaledPx(client.height(), m_scale));
     for (const auto &component : Components()) {
         if (auto *control = dynamic_cast<TControl *>(component.get()))
             control->ApplyScale();

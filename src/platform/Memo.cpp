@@ -10,7 +10,6 @@
 #include "Exceptions.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,9 +25,12 @@ bool EndsWithLineBreak(const UnicodeString &text)
     return text.size() >= 2 && text[text.size() - 2] == u'\r' && text.back() == u'\n';
 }
 
-UnicodeString UpToNul(const UnicodeString &text)
+// A pane takes a text up to its first U+0000.
+UnicodeString UpToNul(UnicodeString text)
 {
-    return text.substr(0, text.find(u'\0'));
+    if (const size_t nul = text.find(u'\0'); nul != UnicodeString::npos)
+        text.resize(nul);
+    return text;
 }
 
 } // namespace
@@ -72,9 +74,8 @@ int TStrings::Add(const UnicodeString &line)
 
 void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    UnicodeString text = DecodeText(ReadTextFile(fileName), SystemAnsiCodePage());
-    // The pane takes the text up to its first U+0000; only that much must fit.
-    text.resize(std::min(text.size(), text.find(u'\0')));
+    // Only what the pane takes has to fit.
+    UnicodeString text = UpToNul(DecodeText(ReadTextFile(fileName), SystemAnsiCodePage()));
     if (!FitsMemo(text))
         throw EInvalidOperation("Text exceeds memo capacity");
     m_memo.Widget()->setUpdatesEnabled(false);
@@ -120,7 +121,7 @@ TMemo::TMemo(TForm *owner)
 
 void TMemo::SetText(UnicodeString text)
 {
-    text.resize(std::min(text.size(), text.find(u'\0')));
+    text = UpToNul(std::move(text));
     if (text == m_text)
         return;
     m_text = std::move(text);

@@ -32,7 +32,7 @@ QFont ToQFont(const TFont &font, double scale)
     else if (family == QLatin1String("Courier New"))
         family = QStringLiteral("Liberation Mono"); // metric-compatible
     QFont qfont(family);
-    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(font.Height()) * scale))));
+    qfont.setPixelSize(std::max(1, ScaledPx(std::abs(font.Height()), scale)));
     qfont.setBold(font.Style() & fsBold);
     qfont.setItalic(font.Style() & fsItalic);
     qfont.setUnderline(font.Style() & fsUnderline);

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <cmath>
 #include <string>
 
 inline QString ToQString(const UnicodeString &text)
@@ -21,6 +22,12 @@ inline UnicodeString FromQString(const QString &text)
 {
     return UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()),
                          static_cast<size_t>(text.size()));
+}
+
+// A length times a scale (the form's, or the screen's pixel ratio), rounded to whole pixels.
+inline int ScaledPx(double value, double scale)
+{
+    return static_cast<int>(std::lround(value * scale));
 }
 
 // The palette role a system colour stands for.

@@ -38,14 +38,10 @@ done
 count=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
 [ "$count" -eq 1 ] || fail "$count visible windows, not one"
 
-ink() { # mean brightness of the upper pane
-    import -window "$window" "$1"
-    convert "$1" -crop 760x420+16+16 -colorspace Gray -format '%[fx:mean]' info:
-}
-before=$(ink "$artifacts/window-start.png")
+before=$(xsession_pane_ink "$window" "$artifacts/window-start.png")
 xdotool mousemove --window "$window" 250 459 click 1
 sleep 0.5
-after=$(ink "$artifacts/window-table.png")
+after=$(xsession_pane_ink "$window" "$artifacts/window-table.png")
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
     || fail "the upper pane shows no table after the click ($before -> $after)"
 
