@@ -8,7 +8,7 @@ cmake --build build-fuzz -j2 >/dev/null
 mkdir -p build-fuzz/corpus build-fuzz/crashes
 limit=(-max_total_time="${1:-20}")
 [ "${1:-}" = --runs ] && limit=(-runs="$2")
-build-fuzz/fuzz_decode "${limit[@]}" -max_len=4096 -print_final_stats=1 \
+build-fuzz/fuzz_decode "${limit[@]}" -max_len=16384 -print_final_stats=1 \
     -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus 2>&1 \
     | grep -E '^(Done|stat::number_of_executed_units|==|SUMMARY)' || true
 [ -z "$(ls build-fuzz/crashes)" ] || { echo "FAIL: the fuzzer found inputs in build-fuzz/crashes" >&2; exit 1; }

@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <new>
 #include <typeinfo>
 
 UnicodeString ExceptionMessage(const std::exception &e)
 {
     if (const auto *own = dynamic_cast<const Exception *>(&e))
         return own->Message();
+    // The library's own text ("std::bad_alloc") means nothing to a user.
+    if (dynamic_cast<const std::bad_alloc *>(&e))
+        return u"Out of memory";
     return Utf8ToUtf16Lenient(e.what());
 }
 

@@ -5,7 +5,8 @@
 #include <exception>
 #include <string>
 
-// The message of an exception: an Exception's own, otherwise what() read as UTF-8.
+// The message of an exception: an Exception's own, "Out of memory" for a failed allocation,
+// otherwise what() read as UTF-8.
 UnicodeString ExceptionMessage(const std::exception &e);
 
 // What the error box shows for an exception: the innermost non-empty message along the

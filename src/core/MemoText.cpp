@@ -61,14 +61,16 @@ UnicodeString MemoTypedText(const UnicodeString &displayed)
     return out;
 }
 
-bool FitsMemo(const UnicodeString &text)
+MemoCost MeasureMemoText(const UnicodeString &text)
 {
-    if (text.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
+    return MeasureUnits(text.size(), [&text](size_t i) { return MemoUnit{text[i], 1}; });
+}
+
+bool FitsMemo(const MemoCost &cost)
+{
+    // The display addresses its characters with int; below that, no product here overflows.
+    if (cost.units >= static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
-    size_t breaks = 0;
-    for (char16_t c : text) {
-        if (c == u'\n' && ++breaks > MemoMaxLineBreaks)
-            return false;
-    }
-    return true;
+    return MemoUnitCost * cost.units + MemoLineCost * cost.lines + MemoLaidOutUnitCost * cost.longestLine
+        <= MemoBudget;
 }

@@ -2,6 +2,7 @@
 
 #include "UnicodeString.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // A text pane keeps its text exactly as it was handed over and displays a derived form of it:
@@ -28,8 +29,70 @@ size_t MemoTextSpan(const UnicodeString &text, size_t start, size_t displayCount
 // itself, with each line break as CR LF.
 UnicodeString MemoTypedText(const UnicodeString &displayed);
 
-// The largest text a pane holds: the display addresses its characters with int, and each line
-// costs it about half a kilobyte, so a file of nothing but line breaks would need some five
-// hundred times its size. Two to the twentieth lines take half a gigabyte and a few seconds.
-constexpr size_t MemoMaxLineBreaks = size_t(1) << 20;
-bool FitsMemo(const UnicodeString &text);
+// What a text will cost a pane: its code units and lines once every line break is CR LF, up to
+// its first U+0000, and the length of its longest line.
+struct MemoCost
+{
+    size_t units = 0;
+    size_t lines = 1;
+    size_t longestLine = 0;
+};
+
+MemoCost MeasureMemoText(const UnicodeString &text);
+
+// One code unit of a text being measured, or of the bytes it will be decoded from: its value
+// where that is U+0000, CR or LF (any other value stands for itself), and how many code units
+// of the decoded text it gives.
+struct MemoUnit
+{
+    char16_t value;
+    size_t weight;
+};
+
+// Measures `count` units, `unitAt(i)` giving each, without building the text.
+template <class UnitAt>
+MemoCost MeasureUnits(size_t count, UnitAt unitAt)
+{
+    MemoCost cost;
+    size_t line = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const MemoUnit unit = unitAt(i);
+        if (unit.value == u'\0')
+            break;
+        if (unit.value != u'\r' && unit.value != u'\n') {
+            cost.units += unit.weight;
+            line += unit.weight;
+            continue;
+        }
+        // A CR LF pair, a lone CR or a lone LF: one line break, CR LF in the pane.
+        if (unit.value == u'\r' && i + 1 < count && unitAt(i + 1).value == u'\n')
+            ++i;
+        cost.units += 2;
+        ++cost.lines;
+        cost.longestLine = std::max(cost.longestLine, line);
+        line = 0;
+    }
+    cost.longestLine = std::max(cost.longestLine, line);
+    return cost;
+}
+
+// The largest text a pane holds, measured on this machine with Qt 6.4. A pane spends about
+// 5 bytes on each code unit of its text (the text, its display and Qt's document), about 450
+// on each line (a block of Qt's document, most for lines that are empty), and about 45 more on
+// each code unit of a line it lays out, which it does a whole line at a time. Charged at
+// slightly more than that, nothing it takes costs more than a gigabyte: 64 MiB of 80-character
+// lines take 760 MB, a list of a million words about 520 MB, a single line 22 Mi units at most.
+constexpr size_t MemoBudget = size_t(1) << 30;
+constexpr size_t MemoUnitCost = 6;
+constexpr size_t MemoLineCost = 448;
+constexpr size_t MemoLaidOutUnitCost = 44;
+bool FitsMemo(const MemoCost &cost);
+
+// No file larger than this can hold a text that fits: even where two bytes give one code unit
+// (UTF-16, or four bytes of UTF-8 giving two), a byte-order mark before them.
+constexpr size_t MemoMaxFileBytes = 2 * (MemoBudget / MemoUnitCost) + 3;
+
+// Up to this length a line wraps at word boundaries. Qt's wrapping at a word boundary, or
+// anywhere when a word is wider than the pane, costs time in the square of a line's length
+// when the line has no break point; a pane holding a longer line wraps anywhere.
+constexpr size_t MemoWordWrapLimit = 16384;

@@ -1,7 +1,12 @@
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -39,38 +44,65 @@ size_t DecodeOne(std::string_view bytes, size_t i, char32_t &cp)
     return len;
 }
 
-// Decodes UTF-8 into UTF-16, runs of ASCII eight bytes at a time. An ill-formed sequence
-// fails the whole text when strict, else becomes U+FFFD.
-bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
+// Decodes UTF-8 into UTF-16 at `o`, ASCII sixteen bytes at a time. An ill-formed sequence fails
+// the whole text when strict, else becomes U+FFFD. With Lines, each lone CR and lone LF becomes
+// CR LF on the way. Returns the end of the output, or nullptr when it failed. The output needs
+// room for a code unit a byte, and one more for each lone line break.
+template <bool Lines>
+char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
 {
-    // No UTF-8 sequence gives more UTF-16 code units than it has bytes.
-    out.resize(bytes.size());
-    char16_t *o = out.data();
     const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = begin + bytes.size();
     const auto *p = begin;
     while (p < end) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080u)
-                break;
-            for (int k = 0; k < 8; ++k)
-                o[k] = p[k];
-            p += 8;
-            o += 8;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 16) {
+            // Sixteen units go out whatever the bytes are: no byte gives fewer, so the room is
+            // there, and what is not ASCII is written over below.
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(chunk, zero));
+            auto special = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+            if (Lines)
+                special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                    _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))));
+            if (special == 0) {
+                p += 16;
+                o += 16;
+                continue;
+            }
+            const auto ascii = static_cast<unsigned>(__builtin_ctz(special));
+            p += ascii;
+            o += ascii;
+            break;
         }
+#endif
         if (p == end)
             break;
-        if (*p < 0x80) {
-            *o++ = *p++;
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            if (Lines && (lead == '\r' || lead == '\n')) {
+                *o++ = u'\r';
+                *o++ = u'\n';
+                p += lead == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;
+            } else {
+                *o++ = lead;
+                ++p;
+            }
+            continue;
+        }
+        // Two bytes, the most common sequence beyond ASCII in European text.
+        if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>((lead & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
             continue;
         }
         char32_t cp;
         const size_t len = DecodeOne(bytes, static_cast<size_t>(p - begin), cp);
         if (len == 0) {
             if (strict)
-                return false;
+                return nullptr;
             *o++ = kReplacement;
             ++p;
             continue;
@@ -84,7 +116,16 @@ bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
         }
         p += len;
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    return o;
+}
+
+bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
+{
+    out.resize(bytes.size());
+    const char16_t *end = Decode<false>(bytes, strict, out.data());
+    if (!end)
+        return false;
+    out.resize(static_cast<size_t>(end - out.data()));
     return true;
 }
 
@@ -93,6 +134,33 @@ bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
 bool Utf8ToUtf16(std::string_view bytes, UnicodeString &out)
 {
     return Decode(bytes, true, out);
+}
+
+bool Utf8ToUtf16Lines(std::string_view bytes, size_t loneBreaks, UnicodeString &out)
+{
+    // Decoded a block at a time into a buffer that stays in the cache and appended from there,
+    // so that the text's fresh memory is written once, not cleared by resize() and then written.
+    constexpr size_t kBlock = 4096;
+    char16_t buffer[2 * kBlock];
+    out.clear();
+    out.reserve(bytes.size() + loneBreaks);
+    PreferLargePages(out);
+    while (!bytes.empty()) {
+        size_t size = std::min(kBlock, bytes.size());
+        if (size < bytes.size()) {
+            // Neither a UTF-8 sequence nor a CR LF pair is cut in two.
+            for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80; ++back)
+                --size;
+            if (bytes[size - 1] == '\r' && bytes[size] == '\n')
+                --size;
+        }
+        const char16_t *end = Decode<true>(bytes.substr(0, size), true, buffer);
+        if (!end)
+            return false;
+        out.append(buffer, static_cast<size_t>(end - buffer));
+        bytes.remove_prefix(size);
+    }
+    return true;
 }
 
 std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes)
@@ -109,6 +177,23 @@ UnicodeString Utf8ToUtf16Lenient(std::string_view bytes)
     Decode(bytes, false, out);
     return out;
 }
+
+// Fresh memory costs a fault for each page first written, which for a large text takes longer
+// than decoding it; large pages take one fault for 512 small ones. Only a hint.
+void PreferLargePages(const UnicodeString &text)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t end = begin + text.capacity() * sizeof(char16_t);
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    if (end > first + kLarge)
+        ::madvise(reinterpret_cast<void *>(first), (end - first) & ~(kLarge - 1), MADV_HUGEPAGE);
+#else
+    (void)text;
+#endif
+}
+
 
 std::string Utf16ToUtf8(const UnicodeString &text)
 {

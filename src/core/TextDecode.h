@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MemoText.h"
 #include "UnicodeString.h"
 
 #include <array>
@@ -26,3 +27,9 @@ UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi);
 
 // CR LF stays; a lone CR or a lone LF becomes CR LF (so LF CR is two breaks).
 UnicodeString NormalizeLineBreaks(UnicodeString text);
+
+// What the text that DecodeText gives would cost a pane, read from the bytes without decoding
+// them: exact for UTF-16 and the ANSI code page, and for UTF-8 whatever the file holds when
+// it is valid (an invalid one decodes to the empty text). U+0000, CR and LF are the same
+// bytes in every ASCII-based code page.
+MemoCost MeasureEncodedText(std::string_view bytes);

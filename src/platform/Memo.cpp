@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 
 #include <QKeyEvent>
+#include <optional>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -74,10 +75,12 @@ int TStrings::Add(const UnicodeString &line)
 
 void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
-    // Only what the pane takes has to fit.
-    UnicodeString text = UpToNul(DecodeText(ReadTextFile(fileName), SystemAnsiCodePage()));
-    if (!FitsMemo(text))
+    // Refused from the bytes, before decoding: a file too large costs no more than itself.
+    std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes);
+    if (!bytes || !FitsMemo(MeasureEncodedText(*bytes)))
         throw EInvalidOperation("Text exceeds memo capacity");
+    UnicodeString text = UpToNul(DecodeText(*bytes, SystemAnsiCodePage()));
+    bytes.reset();
     m_memo.Widget()->setUpdatesEnabled(false);
     m_memo.SetText(std::move(text));
     m_memo.Widget()->setUpdatesEnabled(true);
@@ -125,6 +128,7 @@ void TMemo::SetText(UnicodeString text)
     if (text == m_text)
         return;
     m_text = std::move(text);
+    FitWrapMode(MeasureMemoText(m_text).longestLine, true);
     m_updating = true;
     m_widget->setPlainText(ToQString(MemoDisplayText(m_text)));
     m_updating = false;
@@ -132,6 +136,7 @@ void TMemo::SetText(UnicodeString text)
 
 void TMemo::Append(const UnicodeString &text)
 {
+    FitWrapMode(MeasureMemoText(text).longestLine, false);
     m_updating = true;
     QTextCursor cursor(m_widget->document());
     cursor.movePosition(QTextCursor::End);
@@ -143,12 +148,28 @@ void TMemo::Append(const UnicodeString &text)
     m_widget->ensureCursorVisible();
 }
 
+// Wrapping at word boundaries until the pane holds a line too long for it. Only a new text
+// goes back to word boundaries: telling an edit's longest line would take a scan of the text.
+void TMemo::FitWrapMode(size_t longestLine, bool newText)
+{
+    const QTextOption::WrapMode mode = longestLine > MemoWordWrapLimit ? QTextOption::WrapAnywhere
+                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if ((newText || mode == QTextOption::WrapAnywhere) && m_widget->wordWrapMode() != mode)
+        m_widget->setWordWrapMode(mode);
+}
+
 // Keeps the text in step with what the user typed, pasted or deleted.
 void TMemo::UserEdited(int position, int removed, int added)
 {
     if (m_updating)
         return;
     QTextDocument *document = m_widget->document();
+    // Laid out after this, so a long line typed or pasted is wrapped anywhere from the start.
+    int longest = 0;
+    for (QTextBlock block = document->findBlock(position); block.isValid() && block.position() <= position + added;
+         block = block.next())
+        longest = std::max(longest, block.length());
+    FitWrapMode(static_cast<size_t>(longest), false);
     // A change that reaches the document's end may count its closing paragraph too.
     added = std::min(added, document->characterCount() - 1 - position);
     QTextCursor cursor(document);

@@ -42,6 +42,7 @@ private:
     friend class TStrings;
     void Append(const UnicodeString &text);
     void UserEdited(int position, int removed, int added);
+    void FitWrapMode(size_t longestLine, bool newText);
 
     MemoWidget *m_widget;
     UnicodeString m_text;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -72,7 +73,7 @@ private:
 
 } // namespace
 
-std::string ReadTextFile(const UnicodeString &fileName)
+std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t limit)
 {
     const std::string requested = Utf16ToUtf8(fileName);
     const std::string name = ResolveName(requested);
@@ -89,12 +90,21 @@ std::string ReadTextFile(const UnicodeString &fileName)
     if (::flock(file.get(), LOCK_SH | LOCK_NB) != 0)
         Fail(name, errno);
 
+    // A file that reports more than the limit is refused unread. Otherwise the size it reports
+    // decides only the first allocation: a file in /proc reports none and may never end.
+    if (static_cast<unsigned long long>(info.st_size) > limit)
+        return std::nullopt;
+    // Whole blocks, which files in /proc such as pagemap insist on, and one byte over the limit.
+    const auto blocks = [](size_t size) { return (size + 65535) / 65536 * 65536; };
+    const size_t most = blocks(limit + 1);
     std::string bytes;
-    bytes.resize(static_cast<size_t>(info.st_size));
+    bytes.resize(std::min(blocks(static_cast<size_t>(info.st_size) + 1), most));
     size_t done = 0;
     for (;;) {
+        if (done > limit)
+            return std::nullopt;
         if (done == bytes.size())
-            bytes.resize(bytes.size() + 65536); // the file grew, or reports no size
+            bytes.resize(std::min(2 * bytes.size(), most));
         const ssize_t got = ::read(file.get(), &bytes[done], bytes.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
@@ -104,6 +114,8 @@ std::string ReadTextFile(const UnicodeString &fileName)
             break;
         done += static_cast<size_t>(got);
     }
+    if (done > limit)
+        return std::nullopt;
     bytes.resize(done);
     return bytes;
 }

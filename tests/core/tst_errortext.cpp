@@ -69,6 +69,8 @@ private slots:
     void foreignExceptionsShowWhat()
     {
         QCOMPARE(Q(ErrorBoxText(std::runtime_error("plain"))), QStringLiteral("plain."));
+        QCOMPARE(Q(ErrorBoxText(std::bad_alloc())), QStringLiteral("Out of memory."));
+        QCOMPARE(Q(ErrorBoxText(std::bad_array_new_length())), QStringLiteral("Out of memory."));
     }
 
     void applicationError_data()

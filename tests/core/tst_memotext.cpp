@@ -42,12 +42,58 @@ private slots:
         QCOMPARE(MemoTextSpan(text, 99, 1), size_t(0));
     }
 
-    void capacityCountsLineBreaks()
+    void measure_data()
     {
-        const UnicodeString full(MemoMaxLineBreaks, u'\n');
-        QVERIFY(FitsMemo(full));
-        QVERIFY(!FitsMemo(full + u"\r\n"));
-        QVERIFY(FitsMemo(UnicodeString(4 * MemoMaxLineBreaks, u'x'))); // long lines cost little
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("longest");
+        QTest::newRow("empty") << "" << 0 << 1 << 0;
+        QTest::newRow("CR LF") << "ab\r\ncde" << 7 << 2 << 3;
+        QTest::newRow("lone LF becomes CR LF") << "a\nb" << 4 << 2 << 1;
+        QTest::newRow("LF CR is two breaks") << "a\n\rb" << 6 << 3 << 1;
+        QTest::newRow("ends with a break") << "abc\r\n" << 5 << 2 << 3;
+        QTest::newRow("stops at U+0000") << QString::fromUtf16(u"ab\0\r\n\r\nlonger", 11) << 2 << 1 << 2;
+    }
+
+    void measure()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        QFETCH(int, lines);
+        QFETCH(int, longest);
+        const MemoCost cost = MeasureMemoText(U(text));
+        QCOMPARE(cost.units, size_t(units));
+        QCOMPARE(cost.lines, size_t(lines));
+        QCOMPARE(cost.longestLine, size_t(longest));
+    }
+
+    void capacity_data()
+    {
+        QTest::addColumn<qulonglong>("units");
+        QTest::addColumn<qulonglong>("lines");
+        QTest::addColumn<qulonglong>("longest");
+        QTest::addColumn<bool>("fits");
+        // The longest single line that fits, and one unit more.
+        const qulonglong line = (MemoBudget - MemoLineCost) / (MemoUnitCost + MemoLaidOutUnitCost);
+        QTest::newRow("longest line") << line << 1ull << line << true;
+        QTest::newRow("longest line + 1") << line + 1 << 1ull << line + 1 << false;
+        QTest::newRow("64 MiB in 80-character lines") << 66'060'288ull << 838'861ull << 80ull << true;
+        QTest::newRow("a million words") << 12'000'000ull << 1'000'001ull << 10ull << true;
+        QTest::newRow("2^20 empty lines") << 2ull * (1 << 20) << (1ull << 20) + 1 << 0ull << true;
+        QTest::newRow("2.4 million empty lines") << 4'800'000ull << 2'400'001ull << 0ull << false;
+        QTest::newRow("8 MiB single line") << (8ull << 20) << 1ull << (8ull << 20) << true;
+        QTest::newRow("64 MiB single line") << (64ull << 20) << 1ull << (64ull << 20) << false;
+        QTest::newRow("int's range") << 2'147'483'647ull << 1ull << 0ull << false;
+    }
+
+    void capacity()
+    {
+        QFETCH(qulonglong, units);
+        QFETCH(qulonglong, lines);
+        QFETCH(qulonglong, longest);
+        QFETCH(bool, fits);
+        QCOMPARE(FitsMemo(MemoCost{units, lines, longest}), fits);
     }
 
     void typedBreaksBecomeCrLf()

@@ -48,6 +48,8 @@ private slots:
         QTest::newRow("CR LF kept") << QByteArray("\xEF\xBB\xBF" "a\r\nb") << "a\r\nb";
         QTest::newRow("U+0000 inside") << QByteArray("\xEF\xBB\xBF" "a\x00" "b", 6) << QString::fromUtf16(u"a\0b", 3);
         QTest::newRow("no mark: ANSI") << QByteArray("k\xF3" "d") << QString::fromUtf16(u"K\u00F3d");
+        QTest::newRow("UTF-8 beyond the BMP") << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80\nb")
+                                              << QString::fromUtf16(u"\U0001F600\r\nb");
         QTest::newRow("short of a mark") << QByteArray("\xEF\xBB") << QString::fromUtf16(u"\u00EF\u00BB");
     }
 
@@ -56,6 +58,24 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), FakeAnsi())), text);
+    }
+
+    // The cost read from the bytes is the cost of the text they decode to, up to its U+0000.
+    void measure_data() { decode_data(); }
+    void measure()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const std::string_view raw(bytes.constData(), size_t(bytes.size()));
+        const MemoCost measured = MeasureEncodedText(raw);
+        if (DetectEncoding(raw).encoding == TextEncoding::Utf8 && text.isEmpty() && bytes.size() > 3) {
+            QVERIFY(measured.units > 0); // invalid: decodes to nothing, measured as it stands
+            return;
+        }
+        const MemoCost decoded = MeasureMemoText(U(text));
+        QCOMPARE(measured.units, decoded.units);
+        QCOMPARE(measured.lines, decoded.lines);
+        QCOMPARE(measured.longestLine, decoded.longestLine);
     }
 };
 

@@ -31,6 +31,8 @@ public:
             return [this](TObject *) { ++ticks; };
         if (name == "Fail")
             return [](TObject *) { throw Exception(u"Click fails"); };
+        if (name == "FailAlloc")
+            return [](TObject *) { throw std::bad_alloc(); };
         return {};
     }
     void SetComponentField(const std::string &name, TComponent *component) override
@@ -233,32 +235,90 @@ private slots:
         iconv_close(cd);
     }
 
+    void textBeyondCapacityIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("too many lines") << "lines";
+        QTest::newRow("1 TiB, sparse") << "sparse";
+        QTest::newRow("a byte over the largest size") << "size";
+    }
+
+    // Refused with the pane's own message and an empty pane; files over the largest size are
+    // refused before they are read, so the sparse ones cost nothing.
     void textBeyondCapacityIsRefused()
     {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         QVERIFY(QDir::setCurrent(dir.path()));
-        QFile file("breaks.txt");
+        QFile file("doc.txt");
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(int(MemoMaxLineBreaks) + 1, '\n'));
+        if (kind == "lines")
+            file.write(QByteArray(int(MemoBudget / MemoLineCost) + 1, '\n'));
+        else
+            QVERIFY(file.resize(kind == "sparse" ? qint64(1) << 40 : qint64(MemoMaxFileBytes) + 1));
         file.close();
         TTestForm form(nullptr);
         ReadForm(&form, kMemoForm);
         form.memo->SetText(u"");
         try {
-            form.memo->Lines()->LoadFromFile(u"breaks.txt");
+            form.memo->Lines()->LoadFromFile(u"doc.txt");
             QFAIL("loaded");
         } catch (const EInvalidOperation &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Text exceeds memo capacity"));
         }
         QVERIFY(form.memo->Text().empty());
         QCOMPARE(form.Window()->findChild<QPlainTextEdit *>("Memo")->toPlainText(), QString());
+    }
 
-        // Only what lies before a U+0000 goes into the pane, so only that has to fit.
+    void onlyTextBeforeNulHasToFit()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile file("doc.txt");
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\xEF\xBB\xBF" "a\0", 6) + QByteArray(int(MemoMaxLineBreaks) + 1, '\n'));
+        file.write(QByteArray("\xEF\xBB\xBF" "a\0", 6) + QByteArray(int(MemoBudget / MemoLineCost) + 1, '\n'));
         file.close();
-        form.memo->Lines()->LoadFromFile(u"breaks.txt");
+        TTestForm form(nullptr);
+        ReadForm(&form, kMemoForm);
+        form.memo->Lines()->LoadFromFile(u"doc.txt");
         QVERIFY(form.memo->Text() == u"a");
+    }
+
+    // A regular file that never ends is read only up to the limit.
+    void endlessFileStopsAtTheLimit()
+    {
+        if (!QFile::exists("/proc/self/pagemap"))
+            QSKIP("no /proc/self/pagemap here");
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(QFile::link("/proc/self/pagemap", "doc.txt"));
+        QVERIFY(!ReadTextFile(u"doc.txt", 1 << 20));
+        QVERIFY(ReadTextFile(u"doc.txt", 0) == std::nullopt);
+    }
+
+    // A line far beyond word wrapping's reach is wrapped anywhere, and the next text that has
+    // none goes back to word boundaries.
+    void longLinesWrapAnywhere()
+    {
+        TTestForm form(nullptr);
+        ReadForm(&form, kMemoForm);
+        auto *pane = form.Window()->findChild<QPlainTextEdit *>("Memo");
+        form.memo->SetText(UnicodeString(MemoWordWrapLimit + 1, u'x'));
+        QCOMPARE(pane->wordWrapMode(), QTextOption::WrapAnywhere);
+        form.memo->SetText(u"short\r\nlines");
+        QCOMPARE(pane->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        pane->moveCursor(QTextCursor::End);
+        pane->insertPlainText(QString(int(MemoWordWrapLimit), 'y')); // typed or pasted
+        QCOMPARE(pane->wordWrapMode(), QTextOption::WrapAnywhere);
+    }
+
+    void outOfMemoryIsSaidPlainly()
+    {
+        TTestForm form(nullptr);
+        ReadForm(&form, "object F: TTestForm\n  object Button: TButton\n    OnClick = FailAlloc\n  end\nend");
+        ErrorBoxAnswerer answerer;
+        form.button->Click();
+        QCOMPARE(answerer.texts, QStringList{QStringLiteral("Out of memory.")});
     }
 
     void readFailures_data()
@@ -291,7 +351,7 @@ private slots:
             QVERIFY(holder.waitForReadyRead(5000));
         }
         try {
-            ReadTextFile(u"doc.txt");
+            ReadTextFile(u"doc.txt", 1 << 20);
             QFAIL("read");
         } catch (const EFOpenError &e) {
             QCOMPARE(QString::fromUtf8(e.what()),
@@ -309,7 +369,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("abc");
         file.close();
-        QCOMPARE(ReadTextFile(u"t11_uvod.txt"), std::string("abc"));
+        QCOMPARE(ReadTextFile(u"t11_uvod.txt", 3).value_or(""), std::string("abc"));
     }
 
 private:
