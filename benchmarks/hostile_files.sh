@@ -1,65 +1,130 @@
 #!/usr/bin/env bash
-# Large and hostile files as the introduction: for each, the program is started under Xvfb in a
-# folder where t11_uvod.txt is that file. Prints the time until the window shows, the peak memory
-# as a multiple of the file's size, whether the table button still works, and what the program
-# said. Usage: hostile_files.sh <build folder> [--large] (--large adds the 1 GiB file)
+# Large and hostile files as the introduction: the program is started under Xvfb in a folder
+# where t11_uvod.txt is that file. Usage: hostile_files.sh <build folder> [--large] [runs]
+#  - long lines: a line without break points against the same bytes in 80-character lines,
+#    time until the window shows, interleaved runs, medians with quartiles and their ratio;
+#  - every case once: time until the window shows, peak memory (and what it adds to the peak
+#    of a start with an empty introduction, against the file's size),
+#    whether the table button still works, and whether the file was refused;
+#  - with --large, a 1 GiB file: time until its refusal shows, against reading it with cat.
 set -euo pipefail
 build=$1
+large=${2:-}
+runs=${3:-21}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 source "$(dirname "$0")/../scripts/xsession.sh"
 trap 'xsession_stop; rm -rf "$work"' EXIT
+now() { date +%s%N; }
 
 make_file() { # make_file <name>: writes $work/<name>/t11_uvod.txt
     mkdir -p "$work/$1"
     local file="$work/$1/t11_uvod.txt"
     case $1 in
+        # Hexadecimal digits: no break point at all. The same digits in lines of 80.
+        line-1M) head -c 512K /dev/urandom | od -An -v -tx1 | tr -d ' \n' >"$file" ;;
+        line-8M) head -c 4M /dev/urandom | od -An -v -tx1 | tr -d ' \n' >"$file" ;;
+        lines-1M) make_file line-1M; fold -w 79 "$work/line-1M/t11_uvod.txt" >"$file" ;;
+        lines-8M) make_file line-8M; fold -w 79 "$work/line-8M/t11_uvod.txt" >"$file" ;;
         noise) head -c 64M /dev/urandom >"$file" ;;
         line-breaks) head -c 64M /dev/zero | tr '\0' '\n' >"$file" ;;
         # yes ends on a broken pipe, which is how these files end.
         nul-first) { printf '\xEF\xBB\xBF\0'; yes 'Text after a NUL.' | head -c 64M || true; } >"$file" ;;
+        words-line-64M) yes 'slovo' | tr '\n' ' ' | head -c 64M >"$file" || true ;;
+        lines-64M) { yes 'Kody znaku 0 az 255: radek textu o osmdesati znacich, jak je v souborech obvykle.' \
+                       | head -c 64M || true; } >"$file" ;;
         1GiB) { yes 'Kody znaku 0 az 255: radek textu o osmdesati znacich, jak je v souborech obvykle.' \
                   | head -c 1G || true; } >"$file" ;;
+        sparse-1T) truncate -s 1T "$file" ;;
+        endless) ln -s /proc/self/pagemap "$file" ;;
+        empty) : >"$file" ;;
     esac
 }
 
-measure() {
-    local name=$1 file start pid window= seconds hwm size before after boxes
-    file="$work/$name/t11_uvod.txt"
-    size=$(stat -c %s "$file")
-    start=$(date +%s%N)
-    (cd "$work/$name" && exec "$build/src/app/ascii-tabulka") &
-    pid=$!
-    # A box before the window (a refused file) is closed, as OK would.
-    boxes=0
+# start <name>: starts the program on that file; sets pid, window, shown (ns until the window
+# showed), boxed (ns until the first error box showed, 0 for none). Boxes are closed as OK would.
+start() {
+    local began box
+    began=$(now)
+    (cd "$work/$1" && exec "$build/src/app/ascii-tabulka") &
+    pid=$! window= boxed=0
     while [ -z "$window" ]; do
         window=$(xdotool search --onlyvisible --name '^ASCII tabulka$' 2>/dev/null | head -n1 || true)
         box=$(xdotool search --onlyvisible --name '^ascii-tabulka$' 2>/dev/null | head -n1 || true)
         if [ -n "$box" ]; then
-            boxes=$((boxes + 1)); wmctrl -i -c "$box" || true; sleep 0.2
+            [ "$boxed" != 0 ] || boxed=$(($(now) - began))
+            wmctrl -i -c "$box" || true
         fi
-        kill -0 "$pid" 2>/dev/null || fail "$name: the program ended"
-        sleep 0.05
+        kill -0 "$pid" 2>/dev/null || fail "$1: the program ended"
     done
-    seconds=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.1f", ns / 1e9 }')
+    shown=$(($(now) - began))
+}
+stop() {
+    wmctrl -i -c "$window"
+    wait "$pid" || fail "exit code $?"
+}
+
+# stats: reads numbers, prints "median lower-quartile upper-quartile".
+stats() { sort -n | awk '{ v[NR] = $1 } END { printf "%d %d %d", v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 1) / 4)] }'; }
+
+compare_lines() { # compare_lines <size>
+    local line=() lines=() a b
+    make_file "line-$1"
+    make_file "lines-$1"
+    for _ in $(seq "$runs"); do
+        start "line-$1"; line+=($((shown / 1000000))); stop
+        start "lines-$1"; lines+=($((shown / 1000000))); stop
+    done
+    a=$(printf '%s\n' "${line[@]}" | stats)
+    b=$(printf '%s\n' "${lines[@]}" | stats)
+    awk -v s="$1" -v a="$a" -v b="$b" -v n="$runs" 'BEGIN { split(a, x, " "); split(b, y, " ")
+        printf "one %s line without break points: window after %d ms (%d-%d); in 80-character lines %d ms (%d-%d): ratio %.2f (aim <= 1.5; median and quartiles of %d)\n",
+            s, x[1], x[2], x[3], y[1], y[2], y[3], x[1] / y[1], n }'
+    rm -rf "${work:?}/line-$1" "${work:?}/lines-$1"
+}
+
+measure() { # measure <name>: one run, memory and whether the table still works
+    local name=$1 size hwm before after
+    [ -e "$work/$name/t11_uvod.txt" ] || make_file "$name"
+    size=$(stat -L -c %s "$work/$name/t11_uvod.txt" 2>/dev/null || echo 0)
+    [ "$name" != endless ] || size=0
+    start "$name"
     sleep 0.5
     before=$(xsession_pane_ink "$window" "$work/shot.png")
     xdotool mousemove --window "$window" 250 459 click 1
     sleep 1
     after=$(xsession_pane_ink "$window" "$work/shot.png")
     hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-    wmctrl -i -c "$window"
-    wait "$pid" || fail "$name: exit code $?"
-    awk -v n="$name" -v s="$size" -v t="$seconds" -v h="$hwm" -v b="$boxes" -v a="$after" -v p="$before" 'BEGIN {
-        printf "%-12s %6.0f MiB: window after %5s s, peak memory %7.0f MiB = %5.1f x the file, %s, table %s\n",
-            n, s / 1048576, t, h / 1024, h * 1024 / s, b ? "an error box" : "no error box",
+    stop
+    [ "$name" != empty ] || { base=$hwm; rm -rf "${work:?}/$name"; return; }
+    awk -v n="$name" -v s="$size" -v t="$shown" -v r="$boxed" -v h="$hwm" -v b="$base" -v a="$after" -v p="$before" 'BEGIN {
+        printf "%-15s %9s: window after %5.1f s, peak memory %5.0f MiB%s, %s, table %s\n",
+            n, (s >= 2^40 ? "1 TiB" : s ? sprintf("%.0f MiB", s / 2^20) : "no size"), t / 1e9, h / 1024,
+            (s && s < 2^40 ? sprintf(", %.2f x the file over an empty start", (h - b) * 1024 / s) : ""),
+            r ? sprintf("refused after %.2f s", r / 1e9) : "loaded",
             a < p - 0.02 || a < 0.9 ? "works" : "DOES NOT WORK" }'
+    rm -rf "${work:?}/$name"
 }
 
-names=(noise line-breaks nul-first)
-[ "${2:-}" = --large ] && names+=(1GiB)
-for name in "${names[@]}"; do
-    make_file "$name"
+compare_gigabyte() {
+    local refused=() read=() began a b
+    make_file 1GiB
+    cat "$work/1GiB/t11_uvod.txt" >/dev/null # both read from the page cache
+    for _ in $(seq "$runs"); do
+        start 1GiB; refused+=($((boxed / 1000000))); stop
+        began=$(now); cat "$work/1GiB/t11_uvod.txt" | cat >/dev/null; read+=($((($(now) - began) / 1000000)))
+    done
+    a=$(printf '%s\n' "${refused[@]}" | stats)
+    b=$(printf '%s\n' "${read[@]}" | stats)
+    awk -v a="$a" -v b="$b" -v n="$runs" 'BEGIN { split(a, x, " "); split(b, y, " ")
+        printf "1 GiB of text: refused after %d ms (%d-%d); reading it through a pipe %d ms (%d-%d): ratio %.2f (aim <= 1.5; median and quartiles of %d)\n",
+            x[1], x[2], x[3], y[1], y[2], y[3], x[1] / y[1], n }'
+    measure 1GiB
+}
+
+compare_lines 1M
+compare_lines 8M
+for name in empty noise line-breaks nul-first words-line-64M lines-64M sparse-1T endless; do
     measure "$name"
-    rm -rf "${work:?}/$name"
 done
+[ "$large" != --large ] || compare_gigabyte

@@ -81,11 +81,14 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
 // on each line (a block of Qt's document, most for lines that are empty), and about 45 more on
 // each code unit of a line it lays out, which it does a whole line at a time. Charged at
 // slightly more than that, nothing it takes costs more than a gigabyte: 64 MiB of 80-character
-// lines take 760 MB, a list of a million words about 520 MB, a single line 22 Mi units at most.
+// lines take 760 MB, a list of a million words about 520 MB.
 constexpr size_t MemoBudget = size_t(1) << 30;
 constexpr size_t MemoUnitCost = 6;
 constexpr size_t MemoLineCost = 448;
 constexpr size_t MemoLaidOutUnitCost = 44;
+// Laying a line out takes about 0.6 s a million units of it, so a line is also held to two
+// million units (some 300 pages of text without a single line break).
+constexpr size_t MemoMaxLine = size_t(1) << 21;
 bool FitsMemo(const MemoCost &cost);
 
 // No file larger than this can hold a text that fits: even where two bytes give one code unit

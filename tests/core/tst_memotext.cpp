@@ -74,15 +74,18 @@ private slots:
         QTest::addColumn<qulonglong>("lines");
         QTest::addColumn<qulonglong>("longest");
         QTest::addColumn<bool>("fits");
-        // The longest single line that fits, and one unit more.
-        const qulonglong line = (MemoBudget - MemoLineCost) / (MemoUnitCost + MemoLaidOutUnitCost);
-        QTest::newRow("longest line") << line << 1ull << line << true;
-        QTest::newRow("longest line + 1") << line + 1 << 1ull << line + 1 << false;
+        QTest::newRow("longest line") << qulonglong(MemoMaxLine) << 1ull << qulonglong(MemoMaxLine) << true;
+        QTest::newRow("longest line + 1") << qulonglong(MemoMaxLine) + 1 << 1ull << qulonglong(MemoMaxLine) + 1 << false;
+        // Exactly at the budget, and one code unit over it.
+        const qulonglong fixed = 100 * MemoLineCost + MemoLaidOutUnitCost * MemoMaxLine;
+        const qulonglong units = (MemoBudget - fixed) / MemoUnitCost;
+        QTest::newRow("at the budget") << units << 100ull << qulonglong(MemoMaxLine) << true;
+        QTest::newRow("a unit over") << units + 1 << 100ull << qulonglong(MemoMaxLine) << false;
         QTest::newRow("64 MiB in 80-character lines") << 66'060'288ull << 838'861ull << 80ull << true;
         QTest::newRow("a million words") << 12'000'000ull << 1'000'001ull << 10ull << true;
         QTest::newRow("2^20 empty lines") << 2ull * (1 << 20) << (1ull << 20) + 1 << 0ull << true;
         QTest::newRow("2.4 million empty lines") << 4'800'000ull << 2'400'001ull << 0ull << false;
-        QTest::newRow("8 MiB single line") << (8ull << 20) << 1ull << (8ull << 20) << true;
+        QTest::newRow("8 MiB single line") << (8ull << 20) << 1ull << (8ull << 20) << false;
         QTest::newRow("64 MiB single line") << (64ull << 20) << 1ull << (64ull << 20) << false;
         QTest::newRow("int's range") << 2'147'483'647ull << 1ull << 0ull << false;
     }
