@@ -14,7 +14,14 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QMessageBox>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <optional>
+#include <tuple>
+#include <unistd.h>
 
 TApplication *Application = nullptr;
 
@@ -149,13 +156,78 @@ void TApplication::ShowException(const std::exception &e)
     ShowErrorBox(ToQString(m_title), ErrorBoxText(e), parent);
 }
 
+namespace {
+
+// Descriptors 0, 1 and 2 open, on /dev/null where they were closed: otherwise the next file or
+// connection opened takes the number, and what is written to "standard error" goes into it.
+void OpenStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        // The lowest free number is the one closed.
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF && ::open("/dev/null", O_RDWR) < 0)
+            return;
+    }
+}
+
+// Takes QT_SCALE_FACTOR from Qt where Qt does not handle it: below 1 Qt shrinks the window but not
+// what is in it, and at 0 it hangs. Returns the factor the forms apply themselves: a factor below
+// 1, else 1 (Qt keeps the larger ones; one that is no positive number counts as 1).
+double TakeScaleFactor()
+{
+    const QByteArray value = qgetenv("QT_SCALE_FACTOR");
+    if (value.isEmpty())
+        return 1.0;
+    bool ok = false;
+    const double factor = value.toDouble(&ok);
+    const bool valid = ok && std::isfinite(factor) && factor > 0;
+    if (valid && factor >= 1)
+        return 1.0;
+    qunsetenv("QT_SCALE_FACTOR");
+    return valid ? factor : 1.0;
+}
+
+QList<std::tuple<QtMsgType, QString, QString>> g_startMessages;
+std::string g_programName = "ascii-tabulka";
+
+// While the toolkit starts: Qt ends the process with abort() when no windowing system can be
+// reached, after warnings of its own. One line instead, and the exit code of a program whose
+// window cannot be created. Other messages wait until the start has worked.
+void StartMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        g_startMessages.append({type, QString::fromUtf8(context.category), message});
+        return;
+    }
+    const bool wayland = qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"));
+    const char *variable = wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
+    const QByteArray display = qgetenv(variable);
+    const std::string reason = display.isEmpty() ? std::string(variable) + " is not set"
+                                                 : "no connection to the display \"" + display.toStdString() + "\"";
+    std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName.c_str(), reason.c_str());
+    std::_Exit(1);
+}
+
+} // namespace
+
 int RunProgram(int argc, char **argv, const std::function<void()> &entry)
 {
+    OpenStandardStreams();
+    if (argc > 0 && argv[0] && *argv[0])
+        g_programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+    SetProgramScale(TakeScaleFactor());
     // Qt reads its own options from the command line; this program takes none.
     int qtArgc = argc > 0 ? 1 : 0;
     std::optional<QApplication> toolkit;
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        const QtMessageHandler previous = qInstallMessageHandler(StartMessages);
         toolkit.emplace(qtArgc, argv);
+        qInstallMessageHandler(previous);
+        for (const auto &[type, category, message] : std::exchange(g_startMessages, {})) {
+            const QByteArray name = category.toUtf8();
+            QMessageLogContext context(nullptr, 0, nullptr, name.constData());
+            qt_message_output(type, context, message);
+        }
+    }
     QApplication::setQuitOnLastWindowClosed(false); // only closing the main form ends the program
 
     TApplication application;

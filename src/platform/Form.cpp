@@ -88,12 +88,19 @@ void TForm::SetComponentField(const std::string &, TComponent *)
 
 namespace {
 
+double g_programScale = 1.0;
+
 int Unscaled(int value, double scale)
 {
     return static_cast<int>(std::lround(value / scale));
 }
 
 } // namespace
+
+void SetProgramScale(double scale)
+{
+    g_programScale = scale;
+}
 
 int TForm::Width() const
 {
@@ -246,7 +253,7 @@ void TForm::Loaded()
     // One factor for the whole window: the stored layout and everything set later alike.
     const QSize client(ClientWidth(), ClientHeight());
     const int measured = QFontMetrics(ToQFont(m_font, 1.0)).height();
-    m_scale = measured == m_textHeight ? 1.0 : double(measured) / m_textHeight;
+    m_scale = (measured == m_textHeight ? 1.0 : double(measured) / m_textHeight) * g_programScale;
     m_window->setFont(ToQFont(m_font, m_scale));
     m_window->resize(ScaledPx(client.width(), m_scale), ScaledPx(client.height(), m_scale));
     for (const auto &component : Components()) {

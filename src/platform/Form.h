@@ -13,6 +13,10 @@ class QWidget;
 class FormWindow;
 class TControl;
 
+// A scale the forms apply on top of the screen's, for scales the toolkit does not apply well
+// (below 1). Set once, before the first form is created.
+void SetProgramScale(double scale);
+
 // A top-level window built from its stored description. Width and Height are its outer size,
 // frame and title bar included; everything on it is scaled by one factor, ScaleFactor, which
 // is 1 when the window font measures the stored TextHeight.

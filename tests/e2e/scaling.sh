@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the program at screen scales 1, 2 and 1.5 (QT_SCALE_FACTOR) and checks that the window
-# scales as one: at 2 its outer size and the edges of both panes lie at twice their places at 1.
-# Keeps a screenshot at each scale. Usage: scaling.sh <program> <artifact folder>
+# Runs the program at screen scales 1, 2, 0.75 and 1.5 (QT_SCALE_FACTOR) and checks that the
+# window scales as one: at 2 and 0.75 its outer size and the edges of both panes lie at twice and
+# three quarters their places at 1. A factor that is no positive number counts as 1. Keeps a
+# screenshot at each scale. Usage: scaling.sh <program> <artifact folder>
 set -euo pipefail
 program=$(realpath "$1")
 artifacts=$2
@@ -15,6 +16,7 @@ XSESSION_SCREEN=2560x1600x24 source "$(dirname "$0")/../../scripts/xsession.sh"
 measure() {
     local scale=$1 app window w h extents l r t b shot
     (cd "$documents" && QT_SCALE_FACTOR=$scale exec "$program") &
+    awk -v s="$scale" 'BEGIN { exit !(s + 0 > 0) }' || scale=1
     app=$!
     window=$(xsession_window '^ASCII tabulka$')
     [ -n "$window" ] || fail "no window at scale $scale"
@@ -48,19 +50,25 @@ measure() {
         END { close_run(); split(runs[0], a, " "); split(runs[1], b, " "); print w, h, a[1], a[2], b[1] }'
 }
 
-at1=$(measure 1) && at2=$(measure 2) && measure 1.5 >/dev/null || exit 1
+at1=$(measure 1) && at2=$(measure 2) && at075=$(measure 0.75) && measure 1.5 >/dev/null || exit 1
 read -r w1 h1 top1 bottom1 next1 <<<"$at1"
-read -r w2 h2 top2 bottom2 next2 <<<"$at2"
-[ -n "$next1" ] && [ -n "$next2" ] || fail "no panes found: '$at1' and '$at2'"
+[ -n "$next1" ] || fail "no panes found at scale 1: '$at1'"
 echo "scale 1: outer ${w1}x$h1, upper pane rows $top1-$bottom1, lower pane from $next1"
-echo "scale 2: outer ${w2}x$h2, upper pane rows $top2-$bottom2, lower pane from $next2"
-twice() { # twice <at 1> <at 2> <what>: within the frame's rounding
-    local d=$(($2 - 2 * $1))
-    [ ${d#-} -le 3 ] || fail "$3 is $2 at scale 2, not twice $1"
+scaled() { # scaled <factor> <measured at it>: every figure the factor times that at 1
+    local w h top bottom next
+    read -r w h top bottom next <<<"$2"
+    [ -n "$next" ] || fail "no panes found at scale $1: '$2'"
+    echo "scale $1: outer ${w}x$h, upper pane rows $top-$bottom, lower pane from $next"
+    awk -v f="$1" -v a="$at1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ")
+        split("outer width,outer height,the upper pane'"'"'s top,the upper pane'"'"'s bottom,the lower pane'"'"'s top", what, ",")
+        for (i = 1; i <= 5; ++i) {
+            d = y[i] - f * x[i]
+            if (d > 3 || d < -3) { printf "FAIL: %s is %d at scale %s, not %s times %d\n", what[i], y[i], f, f, x[i] > "/dev/stderr"; exit 1 }
+        } }' || exit 1
 }
-twice "$w1" "$w2" "outer width"
-twice "$h1" "$h2" "outer height"
-twice "$top1" "$top2" "the upper pane's top"
-twice "$bottom1" "$bottom2" "the upper pane's bottom"
-twice "$next1" "$next2" "the lower pane's top"
-echo "scaling: the window at scale 2 is twice the window at 1; screenshots in $artifacts"
+scaled 2 "$at2"
+scaled 0.75 "$at075"
+for bad in 0 -2 abc; do
+    [ "$(measure "$bad" | cut -d' ' -f1-2)" = "$w1 $h1" ] || fail "QT_SCALE_FACTOR=$bad does not give the window at 1"
+done
+echo "scaling: the window at 2 and 0.75 is that factor times the window at 1, and a factor that is no positive number counts as 1; screenshots in $artifacts"

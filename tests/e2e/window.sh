@@ -59,4 +59,38 @@ code=0
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after closing the window"
-echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; screenshots in $artifacts"
+
+# With any standard descriptor closed the window comes up and works: Qt's warnings (here of the
+# missing XDG_RUNTIME_DIR) must not go into the connection to the X server.
+for fd in 0 1 2; do
+    (cd "$documents" && case $fd in
+        0) exec env -u XDG_RUNTIME_DIR "$program" <&- ;;
+        1) exec env -u XDG_RUNTIME_DIR "$program" >&- ;;
+        2) exec env -u XDG_RUNTIME_DIR "$program" 2>&- ;;
+    esac) &
+    app=$!
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window with descriptor $fd closed"
+    sleep 0.3
+    before=$(xsession_pane_ink "$window" "$artifacts/window-closed-$fd.png")
+    xdotool mousemove --window "$window" 250 459 click 1
+    sleep 0.5
+    after=$(xsession_pane_ink "$window" "$artifacts/window-closed-$fd.png")
+    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' || fail "no table with descriptor $fd closed"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? with descriptor $fd closed"
+done
+
+# Without a display: one line on standard error and exit code 1, no abort.
+for display in unset :99; do
+    code=0
+    if [ "$display" = unset ]; then
+        said=$(cd "$documents" && env -u DISPLAY "$program" 2>&1 >/dev/null) || code=$?
+    else
+        said=$(cd "$documents" && DISPLAY=$display "$program" 2>&1 >/dev/null) || code=$?
+    fi
+    [ "$code" -eq 1 ] || fail "exit code $code without a display ($display)"
+    [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && [[ $said == *"cannot create the window"*DISPLAY* || $said == *"cannot create the window"*'":99"' ]] \
+        || fail "without a display ($display) it said: $said"
+done
+echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"
