@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -29,8 +30,12 @@ namespace {
 
 void ShowErrorBox(const QString &caption, const UnicodeString &text, QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Critical, caption, ToQString(text), QMessageBox::Ok, parent);
+    // A message box: moved and closed, never resized, minimised or maximised.
+    QMessageBox box(QMessageBox::Critical, caption, ToQString(text), QMessageBox::Ok, parent,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                        | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText); // a file name is never markup
+    box.button(QMessageBox::Ok)->setIcon(QIcon()); // as the window's own buttons, which have none
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

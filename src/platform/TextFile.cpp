@@ -4,12 +4,12 @@
 #include "QtBridge.h"
 #include "TextCodec.h"
 
-#include <QDir>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -18,20 +18,71 @@
 
 namespace {
 
+// Reasons of our own where the system's text would mislead.
+constexpr int kHeldOpen = -1;   // locked, or open for writing, by another program
+constexpr int kNotRegular = -2; // a FIFO, device or socket
+
 // The system's text for an error, without trailing blanks, control characters or full stops.
 std::string Reason(int error)
 {
+    if (error == kHeldOpen)
+        return "The file is held open by another program";
+    if (error == kNotRegular)
+        return "It is not a regular file";
     std::string text = std::strerror(error);
     while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
         text.pop_back();
     return text;
 }
 
+// The working directory, also when it has been removed (then Qt and getcwd() know none).
+std::string WorkingDirectory()
+{
+    std::string path(4096, '\0');
+    if (::getcwd(path.data(), path.size()))
+        return path.c_str();
+    const ssize_t length = ::readlink("/proc/self/cwd", path.data(), path.size());
+    if (length <= 0)
+        return ".";
+    path.resize(static_cast<size_t>(length));
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    return path;
+}
+
 [[noreturn]] void Fail(const std::string &name, int error)
 {
-    const std::string path = QDir::current().absoluteFilePath(QString::fromStdString(name)).toStdString();
+    const std::string path = name.front() == '/' ? name : WorkingDirectory() + "/" + name;
     throw EFOpenError("Cannot open file \"" + path + "\". " + Reason(error));
 }
+
+// Whether another program has the file open for writing, lock or none: the kernel grants a read
+// lease only while nobody has. Nothing is known where no lease can be had (another user's file,
+// a file system without leases), and then the shared lock alone decides.
+bool OpenForWriting(int fd)
+{
+    // A lease holder is sent SIGIO when someone opens the file for writing, which would end the
+    // program; ignored, the opener waits until the lease is given back, at the end of the read.
+    static const bool ignored = [] {
+        struct sigaction action {};
+        return ::sigaction(SIGIO, nullptr, &action) == 0
+            && (action.sa_handler != SIG_DFL || ::signal(SIGIO, SIG_IGN) != SIG_ERR);
+    }();
+    return ignored && ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
+}
+
+class Lease
+{
+public:
+    explicit Lease(int fd) : m_fd(fd) {}
+    ~Lease() { ::fcntl(m_fd, F_SETLEASE, F_UNLCK); }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+
+private:
+    int m_fd;
+};
 
 // The name to open: the exact one, or the single entry equal to it ignoring ASCII case.
 std::string ResolveName(const std::string &name)
@@ -85,10 +136,13 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
     if (::fstat(file.get(), &info) != 0)
         Fail(name, errno);
     if (!S_ISREG(info.st_mode))
-        Fail(name, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
-    // Nobody may hold it for writing while it is read.
+        Fail(name, S_ISDIR(info.st_mode) ? EISDIR : kNotRegular);
+    // Nobody may hold it for writing while it is read: neither a lock nor an open writer.
     if (::flock(file.get(), LOCK_SH | LOCK_NB) != 0)
-        Fail(name, errno);
+        Fail(name, errno == EWOULDBLOCK ? kHeldOpen : errno);
+    if (OpenForWriting(file.get()))
+        Fail(name, kHeldOpen);
+    const Lease lease(file.get());
 
     // A file that reports more than the limit is refused unread. Otherwise the size it reports
     // decides only the first allocation: a file in /proc reports none and may never end.

@@ -81,6 +81,25 @@ for fd in 0 1 2; do
     wait "$app" || fail "exit code $? with descriptor $fd closed"
 done
 
+# The error box of a missing introduction comes before the window: a message box, which can be
+# neither resized nor maximised, whose OK button has no icon.
+empty=$(mktemp -d)
+(cd "$empty" && exec "$program") &
+app=$!
+box=$(xsession_window '^ascii-tabulka$')
+[ -n "$box" ] || fail "no error box for a missing introduction"
+sleep 0.3
+actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+[[ $actions == *_NET_WM_ACTION_CLOSE* && $actions != *MAXIMIZE* && $actions != *RESIZE* ]] \
+    || fail "the error box allows: $actions"
+import -window "$box" "$artifacts/error-box.png"
+wmctrl -i -c "$box"
+window=$(xsession_window '^ASCII tabulka$')
+[ -n "$window" ] || fail "no window after the error box"
+wmctrl -i -c "$window"
+wait "$app" || fail "exit code $? after the error box"
+rmdir "$empty"
+
 # Without a display: one line on standard error and exit code 1, no abort.
 for display in unset :99; do
     code=0

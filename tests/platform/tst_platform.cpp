@@ -327,8 +327,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "missing" << "No such file or directory";
         QTest::newRow("directory") << "directory" << "Is a directory";
-        QTest::newRow("FIFO") << "fifo" << "Permission denied";
-        QTest::newRow("locked for writing") << "locked" << "Resource temporarily unavailable";
+        QTest::newRow("FIFO") << "fifo" << "It is not a regular file";
+        QTest::newRow("device") << "device" << "It is not a regular file";
+        QTest::newRow("locked for writing") << "locked" << "The file is held open by another program";
+        QTest::newRow("open for writing, no lock") << "writer" << "The file is held open by another program";
+        QTest::newRow("working directory removed") << "removed" << "No such file or directory";
     }
 
     void readFailures()
@@ -337,28 +340,39 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(QDir::setCurrent(dir.path()));
+        const QString folder = QDir::current().canonicalPath();
         QProcess holder;
         if (kind == "directory")
             QVERIFY(QDir().mkdir("doc.txt"));
         if (kind == "fifo")
             QCOMPARE(::mkfifo("doc.txt", 0600), 0);
-        if (kind == "locked") {
+        if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", "doc.txt"));
+        if (kind == "locked" || kind == "writer") {
             QFile file("doc.txt");
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("x");
             file.close();
-            holder.start("flock", {"-x", "doc.txt", "sh", "-c", "echo held; sleep 30"});
+            if (kind == "locked")
+                holder.start("flock", {"-x", "doc.txt", "sh", "-c", "echo held; sleep 30"});
+            else
+                holder.start("sh", {"-c", "exec 3>>doc.txt; echo held; exec sleep 30"});
             QVERIFY(holder.waitForReadyRead(5000));
         }
+        if (kind == "removed")
+            QVERIFY(QDir().rmdir(folder));
         try {
             ReadTextFile(u"doc.txt", 1 << 20);
             QFAIL("read");
         } catch (const EFOpenError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()),
-                     QStringLiteral("Cannot open file \"%1/doc.txt\". %2").arg(QDir::current().canonicalPath(), reason));
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Cannot open file \"%1/doc.txt\". %2").arg(folder, reason));
         }
         holder.kill();
         holder.waitForFinished();
+        // Once the other program has let go, the file reads.
+        if (kind == "writer")
+            QCOMPARE(ReadTextFile(u"doc.txt", 1 << 20).value_or(""), std::string("x"));
+        QDir::setCurrent(QDir::tempPath());
     }
 
     void namesMatchIgnoringCase()
