@@ -77,9 +77,9 @@ char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
             o += ascii;
             break;
         }
-#endif
         if (p == end)
             break;
+#endif
         const unsigned char lead = *p;
         if (lead < 0x80) {
             if (Lines && (lead == '\r' || lead == '\n')) {
@@ -183,12 +183,12 @@ UnicodeString Utf8ToUtf16Lenient(std::string_view bytes)
 void PreferLargePages(const UnicodeString &text)
 {
 #ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t end = begin + text.capacity() * sizeof(char16_t);
-    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
-    if (end > first + kLarge)
-        ::madvise(reinterpret_cast<void *>(first), (end - first) & ~(kLarge - 1), MADV_HUGEPAGE);
+    constexpr size_t kLarge = size_t(2) << 20;
+    auto *begin = reinterpret_cast<char *>(const_cast<char16_t *>(text.data()));
+    const size_t size = text.capacity() * sizeof(char16_t);
+    const size_t skip = (kLarge - reinterpret_cast<std::uintptr_t>(begin) % kLarge) % kLarge;
+    if (size > skip + kLarge)
+        (void)::madvise(begin + skip, (size - skip) / kLarge * kLarge, MADV_HUGEPAGE);
 #else
     (void)text;
 #endif

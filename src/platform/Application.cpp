@@ -192,7 +192,7 @@ double TakeScaleFactor()
 }
 
 QList<std::tuple<QtMsgType, QString, QString>> g_startMessages;
-std::string g_programName = "ascii-tabulka";
+char g_programName[256] = "ascii-tabulka";
 
 // While the toolkit starts: Qt ends the process with abort() when no windowing system can be
 // reached, after warnings of its own. One line instead, and the exit code of a program whose
@@ -208,7 +208,7 @@ void StartMessages(QtMsgType type, const QMessageLogContext &context, const QStr
     const QByteArray display = qgetenv(variable);
     const std::string reason = display.isEmpty() ? std::string(variable) + " is not set"
                                                  : "no connection to the display \"" + display.toStdString() + "\"";
-    std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName.c_str(), reason.c_str());
+    (void)std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName, reason.c_str());
     std::_Exit(1);
 }
 
@@ -218,7 +218,8 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
 {
     OpenStandardStreams();
     if (argc > 0 && argv[0] && *argv[0])
-        g_programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+        (void)std::snprintf(g_programName, sizeof g_programName, "%s",
+                            QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData());
     SetProgramScale(TakeScaleFactor());
     // Qt reads its own options from the command line; this program takes none.
     int qtArgc = argc > 0 ? 1 : 0;

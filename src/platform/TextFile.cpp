@@ -39,8 +39,10 @@ std::string Reason(int error)
 std::string WorkingDirectory()
 {
     std::string path(4096, '\0');
-    if (::getcwd(path.data(), path.size()))
-        return path.c_str();
+    if (::getcwd(path.data(), path.size())) {
+        path.resize(std::strlen(path.data()));
+        return path;
+    }
     const ssize_t length = ::readlink("/proc/self/cwd", path.data(), path.size());
     if (length <= 0)
         return ".";
