@@ -136,14 +136,15 @@ bool Utf8ToUtf16(std::string_view bytes, UnicodeString &out)
     return Decode(bytes, true, out);
 }
 
-bool Utf8ToUtf16Lines(std::string_view bytes, size_t loneBreaks, UnicodeString &out)
+bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
 {
     // Decoded a block at a time into a buffer that stays in the cache and appended from there,
     // so that the text's fresh memory is written once, not cleared by resize() and then written.
+    // Room for the worst case, every byte a lone break: pages never written are never touched.
     constexpr size_t kBlock = 4096;
     char16_t buffer[2 * kBlock];
     out.clear();
-    out.reserve(bytes.size() + loneBreaks);
+    out.reserve(2 * bytes.size());
     PreferLargePages(out);
     while (!bytes.empty()) {
         size_t size = std::min(kBlock, bytes.size());

@@ -12,8 +12,8 @@ std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes);
 // The same into `out`, keeping its capacity; false (and `out` unspecified) when ill-formed.
 bool Utf8ToUtf16(std::string_view bytes, UnicodeString &out);
 
-// The same, each lone CR and lone LF made CR LF on the way; `loneBreaks` is how many there are.
-bool Utf8ToUtf16Lines(std::string_view bytes, size_t loneBreaks, UnicodeString &out);
+// The same, each lone CR and lone LF made CR LF on the way.
+bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out);
 
 // For texts that must come out whole (messages, the stored form description):
 // each ill-formed sequence becomes U+FFFD.

@@ -111,7 +111,7 @@ UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi)
     // The 8-bit encodings make their line breaks CR LF as they decode; UTF-16 afterwards.
     switch (detected.encoding) {
     case TextEncoding::Utf8:
-        if (!Utf8ToUtf16Lines(body, LoneBreaks(body), text))
+        if (!Utf8ToUtf16Lines(body, text))
             return {};
         return text;
     case TextEncoding::Ansi:

@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <tuple>
-#include <unistd.h>
 
 TApplication *Application = nullptr;
 

@@ -10,11 +10,11 @@
 #include "Exceptions.h"
 
 #include <QKeyEvent>
-#include <optional>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <optional>
 
 namespace {
 
