@@ -58,7 +58,8 @@ void MakeSamples(const QTemporaryDir &dir)
 {
     const UnicodeString paragraph = Paragraph();
     for (const char *name : {"utf-8", "utf-16le", "utf-16be", "windows-1250"}) {
-        const size_t unit = Encode(name, paragraph).size() - DetectEncoding(Encode(name, paragraph)).markLength;
+        const size_t unit =
+            Encode(name, paragraph).size() - DetectEncoding(Encode(name, paragraph)).markLength;
         UnicodeString text;
         text.reserve(kFileSize);
         for (size_t size = 0; size < kFileSize; size += unit)
@@ -82,7 +83,8 @@ void Memcpy(benchmark::State &state, const Sample *sample)
 void FromUtf8(benchmark::State &state, const Sample *sample)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(QString::fromUtf8(sample->bytes.data(), qsizetype(sample->bytes.size())));
+        benchmark::DoNotOptimize(
+            QString::fromUtf8(sample->bytes.data(), qsizetype(sample->bytes.size())));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample->bytes.size()));
 }
 
@@ -148,7 +150,6 @@ void SetDecodedText(benchmark::State &state, const Sample *sample)
     IntoPane(state, [&](TMemo *memo) { memo->SetText(text); });
 }
 
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -162,13 +163,18 @@ int main(int argc, char **argv)
 
     for (const Sample &sample : g_samples) {
         const std::string name = sample.name;
-        benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), Memcpy, &sample)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("fromUtf8/" + name).c_str(), FromUtf8, &sample)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("decode/" + name).c_str(), Decode, &sample)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), Memcpy, &sample)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("fromUtf8/" + name).c_str(), FromUtf8, &sample)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("decode/" + name).c_str(), Decode, &sample)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("setText/" + name).c_str(), SetDecodedText, &sample)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
         benchmark::RegisterBenchmark(("loadFromFile/" + name).c_str(), LoadFromFile, &sample)
-            ->Unit(benchmark::kMillisecond)->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     }
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -178,11 +184,14 @@ int main(int argc, char **argv)
     for (const Sample &sample : g_samples) {
         const std::string n = sample.name;
         if (s.count("decode/" + n) && s.count("memcpy/" + n) && s.count("fromUtf8/" + n))
-            std::printf("decode %-12s 64 MiB: throughput %.3f of memcpy, %.2f of QString::fromUtf8\n",
-                        n.c_str(), s["memcpy/" + n] / s["decode/" + n], s["fromUtf8/" + n] / s["decode/" + n]);
+            std::printf(
+                "decode %-12s 64 MiB: throughput %.3f of memcpy, %.2f of QString::fromUtf8\n",
+                n.c_str(), s["memcpy/" + n] / s["decode/" + n],
+                s["fromUtf8/" + n] / s["decode/" + n]);
         if (s.count("loadFromFile/" + n) && s.count("setText/" + n))
-            std::printf("load   %-12s 64 MiB: LoadFromFile / setting the decoded text = %.2f (aim < 1.2)\n",
-                        n.c_str(), s["loadFromFile/" + n] / s["setText/" + n]);
+            std::printf(
+                "load   %-12s 64 MiB: LoadFromFile / setting the decoded text = %.2f (aim < 1.2)\n",
+                n.c_str(), s["loadFromFile/" + n] / s["setText/" + n]);
     }
     benchmark::Shutdown();
     return 0;

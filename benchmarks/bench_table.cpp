@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     Application->ShowMainForm();
     QCoreApplication::processEvents();
 
-    benchmark::RegisterBenchmark("append 32 rows in one call", AppendInOneCall)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("append 32 rows in one call", AppendInOneCall)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Button1Click", ClickButton1)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BuildTableRow x 32", BuildAllRows)->Unit(benchmark::kMicrosecond);
     Collector collector;
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
 
     auto &s = collector.seconds;
     const double baseline = s["append 32 rows in one call"];
-    std::printf("\ntable: Button1Click %.0f us, %.2f times appending the same 32 rows in one call (%.0f us)\n",
+    std::printf("\ntable: Button1Click %.0f us, %.2f times appending the same 32 rows in one call "
+                "(%.0f us)\n",
                 s["Button1Click"] * 1e6, s["Button1Click"] / baseline, baseline * 1e6);
     std::printf("table: BuildTableRow for all 32 rows %.1f us, %.3f times that call\n",
                 s["BuildTableRow x 32"] * 1e6, s["BuildTableRow x 32"] / baseline);

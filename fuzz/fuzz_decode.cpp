@@ -28,7 +28,8 @@ std::optional<UnicodeString> Iconv(const char *from, std::string_view bytes)
         return std::nullopt;
     UnicodeString text((out.size() - outLeft) / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = char16_t(static_cast<unsigned char>(out[2 * i]) | static_cast<unsigned char>(out[2 * i + 1]) << 8);
+        text[i] = char16_t(static_cast<unsigned char>(out[2 * i])
+                           | static_cast<unsigned char>(out[2 * i + 1]) << 8);
     return text;
 }
 

@@ -29,7 +29,8 @@ TNotifyEvent TForm1::MethodAddress(const std::string &name)
 void TForm1::SetComponentField(const std::string &name, TComponent *component)
 {
     Publish(name, component, "Memo1", Memo1) || Publish(name, component, "Memo2", Memo2)
-        || Publish(name, component, "Button1", Button1) || Publish(name, component, "Button2", Button2)
+        || Publish(name, component, "Button1", Button1)
+        || Publish(name, component, "Button2", Button2)
         || Publish(name, component, "Timer1", Timer1);
 }
 
@@ -75,7 +76,8 @@ void DrawCreditChar()
     TCanvas *canvas = Form1->Canvas();
     canvas->Font()->SetName(UnicodeString(CreditFace));
     const int previous = CreditPos;
-    const TCreditGlyph glyph = NextCreditChar(Form1->Width(), Form1->Height(), [] { return Random(256); });
+    const TCreditGlyph glyph =
+        NextCreditChar(Form1->Width(), Form1->Height(), [] { return Random(256); });
     if (CreditPos < previous) // a new pass, in a new colour
         canvas->Font()->SetColor(glyph.Color);
     canvas->TextOut(glyph.X, glyph.Y, UnicodeString(1, glyph.Character));

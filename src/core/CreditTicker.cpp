@@ -11,6 +11,6 @@ TCreditGlyph NextCreditChar(int width, int height, const CreditRandom &random)
         CreditColor = RGBColor(static_cast<std::uint8_t>(random()), 0, 0);
     }
     // The outer size stands in for the client area's: nothing is taken off for the frame.
-    return {CreditText[static_cast<size_t>(CreditPos - 1)], width / 2 - 150 + 13 * CreditPos, height - 45,
-            CreditFace, CreditColor};
+    return {CreditText[static_cast<size_t>(CreditPos - 1)], width / 2 - 150 + 13 * CreditPos,
+            height - 45, CreditFace, CreditColor};
 }

@@ -35,8 +35,7 @@ void InnermostMessage(const std::exception &e, UnicodeString &found)
         std::rethrow_exception(nested->nested_ptr());
     } catch (const std::exception &inner) {
         InnermostMessage(inner, found);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace
@@ -64,7 +63,7 @@ UnicodeString ApplicationErrorText(const std::string &className, const UnicodeSt
     for (size_t i = hex.size(); i-- > 0; value >>= 4)
         hex[i] = u"0123456789ABCDEF"[value & 0xF];
     UnicodeString text = u"Exception " + Utf8ToUtf16Lenient(className) + u" in module " + module
-        + u" at " + hex + u".\n" + message;
+                         + u" at " + hex + u".\n" + message;
     if (!message.empty() && message.back() != u'.')
         text += u'.';
     text += u'\n';

@@ -142,7 +142,8 @@ private:
             if (digits.empty() || digits.size() % 2 != 0)
                 Fail("binary data must be pairs of hexadecimal digits");
             for (size_t i = 0; i < digits.size(); i += 2)
-                bytes.push_back(static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16)));
+                bytes.push_back(
+                    static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16)));
         }
     }
 

@@ -69,8 +69,10 @@ MemoCost MeasureMemoText(const UnicodeString &text)
 bool FitsMemo(const MemoCost &cost)
 {
     // The display addresses its characters with int; below that, no product here overflows.
-    if (cost.units >= static_cast<size_t>(std::numeric_limits<int>::max()) || cost.longestLine > MemoMaxLine)
+    if (cost.units >= static_cast<size_t>(std::numeric_limits<int>::max())
+        || cost.longestLine > MemoMaxLine)
         return false;
-    return MemoUnitCost * cost.units + MemoLineCost * cost.lines + MemoLaidOutUnitCost * cost.longestLine
-        <= MemoBudget;
+    return MemoUnitCost * cost.units + MemoLineCost * cost.lines
+               + MemoLaidOutUnitCost * cost.longestLine
+           <= MemoBudget;
 }

@@ -24,11 +24,17 @@ size_t DecodeOne(std::string_view bytes, size_t i, char32_t &cp)
     size_t len;
     char32_t min;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2; cp = lead & 0x1F; min = 0x80;
+        len = 2;
+        cp = lead & 0x1F;
+        min = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3; cp = lead & 0x0F; min = 0x800;
+        len = 3;
+        cp = lead & 0x0F;
+        min = 0x800;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4; cp = lead & 0x07; min = 0x10000;
+        len = 4;
+        cp = lead & 0x07;
+        min = 0x10000;
     } else {
         return 0;
     }
@@ -65,8 +71,9 @@ char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
             _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(chunk, zero));
             auto special = static_cast<unsigned>(_mm_movemask_epi8(chunk));
             if (Lines)
-                special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                    _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))));
+                special |= static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))));
             if (special == 0) {
                 p += 16;
                 o += 16;
@@ -150,7 +157,8 @@ bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
         size_t size = std::min(kBlock, bytes.size());
         if (size < bytes.size()) {
             // Neither a UTF-8 sequence nor a CR LF pair is cut in two.
-            for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80; ++back)
+            for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80;
+                 ++back)
                 --size;
             if (bytes[size - 1] == '\r' && bytes[size] == '\n')
                 --size;
@@ -194,7 +202,6 @@ void PreferLargePages(const UnicodeString &text)
     (void)text;
 #endif
 }
-
 
 std::string Utf16ToUtf8(const UnicodeString &text)
 {

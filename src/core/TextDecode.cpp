@@ -145,7 +145,8 @@ MemoCost MeasureEncodedText(std::string_view bytes)
         const bool big = detected.encoding == TextEncoding::Utf16BE;
         return MeasureUnits(size / 2, [body, big](size_t i) {
             const unsigned first = body[2 * i], second = body[2 * i + 1];
-            return MemoUnit{static_cast<char16_t>(big ? first << 8 | second : second << 8 | first), 1};
+            return MemoUnit{static_cast<char16_t>(big ? first << 8 | second : second << 8 | first),
+                            1};
         });
     }
     case TextEncoding::Ansi:

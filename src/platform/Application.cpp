@@ -11,9 +11,9 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QMessageBox>
 #include <QPushButton>
 #include <cerrno>
 #include <cmath>
@@ -31,9 +31,9 @@ void ShowErrorBox(const QString &caption, const UnicodeString &text, QWidget *pa
 {
     // A message box: moved and closed, never resized, minimised or maximised.
     QMessageBox box(QMessageBox::Critical, caption, ToQString(text), QMessageBox::Ok, parent,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                        | Qt::WindowCloseButtonHint);
-    box.setTextFormat(Qt::PlainText); // a file name is never markup
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setTextFormat(Qt::PlainText);              // a file name is never markup
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // as the window's own buttons, which have none
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -57,7 +57,9 @@ public:
             pixmap.load(image.value());
             QPixmapCache::insert(image.value(), pixmap);
         }
-        return pixmap.size() == size ? pixmap : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return pixmap.size() == size
+                   ? pixmap
+                   : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -104,7 +106,8 @@ TApplication::~TApplication()
 UnicodeString TApplication::TitleFromPath(const UnicodeString &executablePath)
 {
     const size_t slash = executablePath.rfind(u'/');
-    UnicodeString name = slash == UnicodeString::npos ? executablePath : executablePath.substr(slash + 1);
+    UnicodeString name =
+        slash == UnicodeString::npos ? executablePath : executablePath.substr(slash + 1);
     if (const size_t dot = name.find(u'.'); dot != UnicodeString::npos)
         name.resize(dot);
     if (name.empty())
@@ -202,11 +205,13 @@ void StartMessages(QtMsgType type, const QMessageLogContext &context, const QStr
         g_startMessages.append({type, QString::fromUtf8(context.category), message});
         return;
     }
-    const bool wayland = qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"));
+    const bool wayland =
+        qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"));
     const char *variable = wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
     const QByteArray display = qgetenv(variable);
-    const std::string reason = display.isEmpty() ? std::string(variable) + " is not set"
-                                                 : "no connection to the display \"" + display.toStdString() + "\"";
+    const std::string reason =
+        display.isEmpty() ? std::string(variable) + " is not set"
+                          : "no connection to the display \"" + display.toStdString() + "\"";
     (void)std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName, reason.c_str());
     std::_Exit(1);
 }
@@ -217,8 +222,9 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
 {
     OpenStandardStreams();
     if (argc > 0 && argv[0] && *argv[0])
-        (void)std::snprintf(g_programName, sizeof g_programName, "%s",
-                            QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData());
+        (void)std::snprintf(
+            g_programName, sizeof g_programName, "%s",
+            QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData());
     SetProgramScale(TakeScaleFactor());
     // Qt reads its own options from the command line; this program takes none.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -242,11 +248,11 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
     } catch (const std::exception &e) {
         const auto *own = dynamic_cast<const Exception *>(&e);
         ShowErrorBox(QStringLiteral("Application Error"),
-                     ApplicationErrorText(ExceptionClassName(e),
-                                          FromQString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
-                                          own ? own->ExceptAddr() : nullptr, ExceptionMessage(e)),
+                     ApplicationErrorText(
+                         ExceptionClassName(e),
+                         FromQString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                         own ? own->ExceptAddr() : nullptr, ExceptionMessage(e)),
                      nullptr);
-    } catch (...) {
-    }
+    } catch (...) {}
     return 1;
 }

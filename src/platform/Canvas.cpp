@@ -16,9 +16,7 @@ struct TCanvas::Layer
     QRect rect;
 };
 
-TCanvas::TCanvas(TForm &form) : m_form(form), m_layer(std::make_unique<Layer>())
-{
-}
+TCanvas::TCanvas(TForm &form) : m_form(form), m_layer(std::make_unique<Layer>()) {}
 
 TCanvas::~TCanvas() = default;
 

@@ -7,7 +7,10 @@
 #include <QWidget>
 #include <cmath>
 
-TControl::TControl(TForm *owner, QWidget *widget) : TComponent(owner), m_form(owner), m_widget(widget)
+TControl::TControl(TForm *owner, QWidget *widget)
+    : TComponent(owner)
+    , m_form(owner)
+    , m_widget(widget)
 {
     m_font.Assign(*owner->Font());
     m_font.OnChange = [this] {

@@ -6,10 +6,10 @@
 #include "QtBridge.h"
 
 #include <QCloseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -82,9 +82,7 @@ TNotifyEvent TForm::MethodAddress(const std::string &)
     return {};
 }
 
-void TForm::SetComponentField(const std::string &, TComponent *)
-{
-}
+void TForm::SetComponentField(const std::string &, TComponent *) {}
 
 namespace {
 

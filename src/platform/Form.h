@@ -66,7 +66,8 @@ public:
 protected:
     // For SetComponentField: stores the component in a field of the matching class.
     template <class T>
-    static bool Publish(const std::string &name, TComponent *component, const char *field, T *&member)
+    static bool Publish(const std::string &name, TComponent *component, const char *field,
+                        T *&member)
     {
         if (name != field)
             return false;

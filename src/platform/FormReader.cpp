@@ -30,12 +30,18 @@ const std::map<std::string, Factory> &ComponentClasses()
 const char *KindName(FormValue::Kind kind)
 {
     switch (kind) {
-    case FormValue::Kind::Integer: return "an integer";
-    case FormValue::Kind::String: return "a string";
-    case FormValue::Kind::Identifier: return "an identifier";
-    case FormValue::Kind::Set: return "a set";
-    case FormValue::Kind::StringList: return "a list of strings";
-    case FormValue::Kind::Binary: return "binary data";
+    case FormValue::Kind::Integer:
+        return "an integer";
+    case FormValue::Kind::String:
+        return "a string";
+    case FormValue::Kind::Identifier:
+        return "an identifier";
+    case FormValue::Kind::Set:
+        return "a set";
+    case FormValue::Kind::StringList:
+        return "a list of strings";
+    case FormValue::Kind::Binary:
+        return "binary data";
     }
     return "a value";
 }
@@ -142,9 +148,10 @@ bool TReader::FontProperty(TFont &font, const FormProperty &property) const
         if (Identifier(property) != "DEFAULT_CHARSET")
             InvalidValue(property, "only DEFAULT_CHARSET is supported");
     } else if (name == "Font.Style") {
-        static const std::map<std::string, TFontStyle> styles = {
-            {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
-            {"fsStrikeOut", fsStrikeOut}};
+        static const std::map<std::string, TFontStyle> styles = {{"fsBold", fsBold},
+                                                                 {"fsItalic", fsItalic},
+                                                                 {"fsUnderline", fsUnderline},
+                                                                 {"fsStrikeOut", fsStrikeOut}};
         TFontStyles style = 0;
         for (const std::string &item : Expect(property, FormValue::Kind::Set).set) {
             const auto found = styles.find(item);

@@ -1,5 +1,6 @@
 #include "Memo.h"
 
+#include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
 #include "MemoText.h"
@@ -7,7 +8,6 @@
 #include "QtBridge.h"
 #include "TextDecode.h"
 #include "TextFile.h"
-#include "Exceptions.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -48,8 +48,10 @@ MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
     // then fit the upper pane at 8 points, and the caret at the end needs no scrolling.
     document()->setDocumentMargin(2);
     QPalette hidden = palette();
-    hidden.setBrush(QPalette::Inactive, QPalette::Highlight, hidden.brush(QPalette::Inactive, QPalette::Base));
-    hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText, hidden.brush(QPalette::Inactive, QPalette::Text));
+    hidden.setBrush(QPalette::Inactive, QPalette::Highlight,
+                    hidden.brush(QPalette::Inactive, QPalette::Base));
+    hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                    hidden.brush(QPalette::Inactive, QPalette::Text));
     setPalette(hidden);
 }
 
@@ -118,8 +120,9 @@ TMemo::TMemo(TForm *owner)
     , m_widget(static_cast<MemoWidget *>(Widget()))
     , m_lines(*this)
 {
-    QObject::connect(m_widget->document(), &QTextDocument::contentsChange, m_widget,
-                     [this](int position, int removed, int added) { UserEdited(position, removed, added); });
+    QObject::connect(
+        m_widget->document(), &QTextDocument::contentsChange, m_widget,
+        [this](int position, int removed, int added) { UserEdited(position, removed, added); });
 }
 
 void TMemo::SetText(UnicodeString text)
@@ -152,8 +155,9 @@ void TMemo::Append(const UnicodeString &text)
 // goes back to word boundaries: telling an edit's longest line would take a scan of the text.
 void TMemo::FitWrapMode(size_t longestLine, bool newText)
 {
-    const QTextOption::WrapMode mode = longestLine > MemoWordWrapLimit ? QTextOption::WrapAnywhere
-                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const QTextOption::WrapMode mode = longestLine > MemoWordWrapLimit
+                                           ? QTextOption::WrapAnywhere
+                                           : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if ((newText || mode == QTextOption::WrapAnywhere) && m_widget->wordWrapMode() != mode)
         m_widget->setWordWrapMode(mode);
 }
@@ -166,8 +170,8 @@ void TMemo::UserEdited(int position, int removed, int added)
     QTextDocument *document = m_widget->document();
     // Laid out after this, so a long line typed or pasted is wrapped anywhere from the start.
     int longest = 0;
-    for (QTextBlock block = document->findBlock(position); block.isValid() && block.position() <= position + added;
-         block = block.next())
+    for (QTextBlock block = document->findBlock(position);
+         block.isValid() && block.position() <= position + added; block = block.next())
         longest = std::max(longest, block.length());
     FitWrapMode(static_cast<size_t>(longest), false);
     // A change that reaches the document's end may count its closing paragraph too.
@@ -175,8 +179,10 @@ void TMemo::UserEdited(int position, int removed, int added)
     QTextCursor cursor(document);
     cursor.setPosition(position);
     cursor.setPosition(position + added, QTextCursor::KeepAnchor);
-    const size_t start = static_cast<size_t>(position) + static_cast<size_t>(document->findBlock(position).blockNumber());
-    m_text.replace(std::min(start, m_text.size()), MemoTextSpan(m_text, start, static_cast<size_t>(removed)),
+    const size_t start = static_cast<size_t>(position)
+                         + static_cast<size_t>(document->findBlock(position).blockNumber());
+    m_text.replace(std::min(start, m_text.size()),
+                   MemoTextSpan(m_text, start, static_cast<size_t>(removed)),
                    MemoTypedText(FromQString(cursor.selectedText())));
 }
 

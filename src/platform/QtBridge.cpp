@@ -10,10 +10,13 @@
 QPalette::ColorRole SystemColorRole(TColor color)
 {
     switch (color) {
-    case clWindow: return QPalette::Base;
-    case clWindowText: return QPalette::WindowText;
+    case clWindow:
+        return QPalette::Base;
+    case clWindowText:
+        return QPalette::WindowText;
     case clBtnFace:
-    default: return QPalette::Window;
+    default:
+        return QPalette::Window;
     }
 }
 

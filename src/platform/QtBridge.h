@@ -15,7 +15,8 @@
 
 inline QString ToQString(const UnicodeString &text)
 {
-    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar *>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 inline UnicodeString FromQString(const QString &text)

@@ -7,9 +7,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
-#include <csignal>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -48,7 +48,8 @@ std::string WorkingDirectory()
         return ".";
     path.resize(static_cast<size_t>(length));
     const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+    if (path.size() > deleted.size()
+        && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
         path.resize(path.size() - deleted.size());
     return path;
 }
@@ -67,9 +68,10 @@ bool OpenForWriting(int fd)
     // A lease holder is sent SIGIO when someone opens the file for writing, which would end the
     // program; ignored, the opener waits until the lease is given back, at the end of the read.
     static const bool ignored = [] {
-        struct sigaction action {};
+        struct sigaction action
+        {};
         return ::sigaction(SIGIO, nullptr, &action) == 0
-            && (action.sa_handler != SIG_DFL || ::signal(SIGIO, SIG_IGN) != SIG_ERR);
+               && (action.sa_handler != SIG_DFL || ::signal(SIGIO, SIG_IGN) != SIG_ERR);
     }();
     return ignored && ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
 }

@@ -10,7 +10,8 @@
 // Reads a whole regular file, named relative to the current directory, under a shared lock.
 // When the exact name is missing, the one entry of the directory whose name matches it
 // ignoring ASCII case is read. Nothing when the file holds more than `limit` bytes: reading
-// stops there, whatever size it reports. Throws EFOpenError: Cannot open file "<full path>". <reason>
+// stops there, whatever size it reports. Throws EFOpenError: Cannot open file "<full path>".
+// <reason>
 std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t limit);
 
 // The ANSI code page that stands in for the system's: Windows-1250, Central European.

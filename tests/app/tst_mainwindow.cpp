@@ -108,9 +108,12 @@ private slots:
         QCOMPARE(m_window->findChild<QWidget *>("Memo2")->font().pixelSize(), 13);
         QVERIFY(m_answerer->texts.isEmpty());
         QCOMPARE(Q(Form1->Button1->Caption()), QString::fromUtf8("Vytvoř ASCII tabulku"));
-        QCOMPARE(Q(Form1->Button2->Caption()), QString::fromUtf8("Zobrazit fragmenty zdrojového kódu"));
+        QCOMPARE(Q(Form1->Button2->Caption()),
+                 QString::fromUtf8("Zobrazit fragmenty zdrojového kódu"));
 
-        const auto font = [this](const char *name) { return m_window->findChild<QWidget *>(name)->font(); };
+        const auto font = [this](const char *name) {
+            return m_window->findChild<QWidget *>(name)->font();
+        };
         QCOMPARE(font("Memo1").pixelSize(), 11);
         QCOMPARE(font("Memo2").pixelSize(), 13);
         QCOMPARE(font("Button2").pixelSize(), 11);
@@ -121,7 +124,9 @@ private slots:
 
         QTRY_COMPARE(QApplication::focusWidget(), m_window->findChild<QWidget *>("Memo1"));
         const QWidgetList windows = QApplication::topLevelWidgets();
-        QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }), 1);
+        QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                               [](QWidget *w) { return w->isVisible(); }),
+                 1);
     }
 
     void icons()
@@ -129,15 +134,16 @@ private slots:
         // The window's own icon from its description, and the program's at every size.
         QCOMPARE(m_window->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
         QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        std::sort(sizes.begin(), sizes.end(),
+                  [](QSize a, QSize b) { return a.width() < b.width(); });
         QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
         const QImage program = QApplication::windowIcon().pixmap(QSize(48, 48)).toImage();
         QCOMPARE(program.size(), QSize(48, 48));
         QCOMPARE(program.pixelColor(24, 24).alpha(), 255);
         const QImage image = m_window->windowIcon().pixmap(QSize(32, 32)).toImage();
         QVERIFY(image.hasAlphaChannel());
-        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);       // rounded corner
-        QCOMPARE(image.pixelColor(16, 16).alpha(), 255);   // the card
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);     // rounded corner
+        QCOMPARE(image.pixelColor(16, 16).alpha(), 255); // the card
     }
 
     void accessibleNames_data()
@@ -146,19 +152,24 @@ private slots:
         QTest::addColumn<QString>("accessibleName");
         QTest::addColumn<QString>("description");
         QTest::newRow("Memo1") << "Memo1" << QString::fromUtf8("Tabulka znaků")
-                               << QString::fromUtf8("Tabulka kódů 0 až 255, každý vedle svého znaku, nebo fragmenty zdrojového kódu");
+                               << QString::fromUtf8("Tabulka kódů 0 až 255, každý vedle svého "
+                                                    "znaku, nebo fragmenty zdrojového kódu");
         QTest::newRow("Memo2") << "Memo2" << QString::fromUtf8("Úvod")
                                << QString::fromUtf8("Úvod do kódů znaků a k tomuto programu");
         QTest::newRow("Button1") << "Button1" << QString::fromUtf8("Vytvoř ASCII tabulku")
-                                 << QString::fromUtf8("Vypíše do horního pole tabulku kódů 0 až 255");
-        QTest::newRow("Button2") << "Button2" << QString::fromUtf8("Zobrazit fragmenty zdrojového kódu")
-                                 << QString::fromUtf8("Zobrazí v horním poli fragmenty zdrojového kódu programu");
+                                 << QString::fromUtf8(
+                                        "Vypíše do horního pole tabulku kódů 0 až 255");
+        QTest::newRow("Button2") << "Button2"
+                                 << QString::fromUtf8("Zobrazit fragmenty zdrojového kódu")
+                                 << QString::fromUtf8(
+                                        "Zobrazí v horním poli fragmenty zdrojového kódu programu");
     }
 
     void accessibleNames()
     {
         QFETCH(QString, name);
-        QAccessibleInterface *widget = QAccessible::queryAccessibleInterface(m_window->findChild<QWidget *>(name));
+        QAccessibleInterface *widget =
+            QAccessible::queryAccessibleInterface(m_window->findChild<QWidget *>(name));
         QVERIFY(widget);
         QTEST(widget->text(QAccessible::Name), "accessibleName");
         QTEST(widget->text(QAccessible::Description), "description");
@@ -278,7 +289,8 @@ private slots:
         auto *button2 = m_window->findChild<QPushButton *>("Button2");
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
         QTest::mouseClick(button2, Qt::LeftButton);
-        QCOMPARE(Q(Form1->Memo1->Text()), QString::fromUtf16(u"frag\u0161ment\r\n")); // Windows-1250
+        QCOMPARE(Q(Form1->Memo1->Text()),
+                 QString::fromUtf16(u"frag\u0161ment\r\n")); // Windows-1250
         QCOMPARE(Form1->Memo1->Font()->Size(), 8);
 
         // Read anew on every click.
@@ -297,8 +309,9 @@ private slots:
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
-        const QString message = QStringLiteral("Cannot open file \"%1/t11_Butt2.txt\". No such file or directory.")
-                                    .arg(QDir::currentPath());
+        const QString message =
+            QStringLiteral("Cannot open file \"%1/t11_Butt2.txt\". No such file or directory.")
+                .arg(QDir::currentPath());
         QCOMPARE(m_answerer->texts, (QStringList{message, message}));
         QVERIFY(Form1->Memo1->Text().empty());
     }
@@ -311,7 +324,8 @@ private slots:
         m_answerer->onShown = [this] { m_windowShownWithBox = Form1 && Form1->Visible(); };
         Start();
         QCOMPARE(m_answerer->texts,
-                 QStringList{QStringLiteral("Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
+                 QStringList{QStringLiteral(
+                                 "Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
                                  .arg(QDir::currentPath())});
         QVERIFY(!m_windowShownWithBox);
         QVERIFY(Form1->Memo2->Text().empty());
@@ -333,7 +347,8 @@ private slots:
         m_app.reset();
         Start();
         QCOMPARE(m_answerer->texts,
-                 QStringList{QStringLiteral("Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
+                 QStringList{QStringLiteral(
+                                 "Cannot open file \"%1/t11_uvod.txt\". No such file or directory.")
                                  .arg(other.path())});
         QVERIFY(Form1->Memo2->Text().empty());
     }
@@ -347,8 +362,7 @@ private slots:
             DrawCreditChar();
         // A seed whose first shade is a bright red, told apart from the first pass's black.
         unsigned seed = 0;
-        for (SetRandomSeed(seed); Random(256) < 200; SetRandomSeed(++seed)) {
-        }
+        for (SetRandomSeed(seed); Random(256) < 200; SetRandomSeed(++seed)) {}
         SetRandomSeed(seed);
         QCoreApplication::processEvents(); // the repaints of the first pass
         const QImage before = m_window->grab().toImage();
@@ -363,8 +377,12 @@ private slots:
         const QRect cell(263, 555, 13, 20);
         for (const QRect &rect : painted)
             QVERIFY2(cell.contains(rect), qPrintable(QStringLiteral("repainted %1,%2 %3x%4")
-                                                         .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
-        const QRect pane = m_window->findChild<QPlainTextEdit *>("Memo2")->geometry(); // covers the cell's top
+                                                         .arg(rect.x())
+                                                         .arg(rect.y())
+                                                         .arg(rect.width())
+                                                         .arg(rect.height())));
+        const QRect pane =
+            m_window->findChild<QPlainTextEdit *>("Memo2")->geometry(); // covers the cell's top
         const QColor face = m_window->palette().color(QPalette::Window);
         const int ink = int(CreditColor & 0xFF);
         bool inked = false;
@@ -379,7 +397,8 @@ private slots:
                 // first, so nothing of the black character under it shows at the edges.
                 const double coverage = 1.0 - double(pixel.green()) / face.green();
                 const double red = face.red() * (1 - coverage) + ink * coverage;
-                QVERIFY2(std::abs(pixel.red() - red) <= 12 && std::abs(pixel.green() - pixel.blue()) <= 8,
+                QVERIFY2(std::abs(pixel.red() - red) <= 12
+                             && std::abs(pixel.green() - pixel.blue()) <= 8,
                          qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(pixel.name())));
                 inked |= coverage > 0.6;
             }
@@ -431,7 +450,8 @@ private slots:
             for (int x = cell.left(); x <= cell.right(); ++x)
                 lightest = std::max(lightest, image.pixelColor(x, y).lightness());
         }
-        QCOMPARE(image.pixelColor(263, 566), dark.color(QPalette::Window)); // the cell's foot, no ink
+        QCOMPARE(image.pixelColor(263, 566),
+                 dark.color(QPalette::Window)); // the cell's foot, no ink
         QVERIFY2(lightest > 0xa0, qPrintable(QString::number(lightest)));
         const QWidget *memo = m_window->findChild<QWidget *>("Memo2");
         QCOMPARE(memo->palette().color(QPalette::Text), dark.color(QPalette::Text));

@@ -15,20 +15,33 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "File not found" << "File not found.";
-        QTest::newRow("digit") << "Error 5" << "Error 5.";
-        QTest::newRow("colon") << "Reason:" << "Reason:.";
-        QTest::newRow("question mark") << "Why?" << "Why?.";
-        QTest::newRow("full stop") << "Done." << "Done.";
-        QTest::newRow("comma") << "a," << "a,";
-        QTest::newRow("hyphen") << "a-" << "a-";
-        QTest::newRow("closing parenthesis") << "(a)" << "(a)";
-        QTest::newRow("closing quote") << "Cannot open file \"x\"" << "Cannot open file \"x\"";
-        QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
-        QTest::newRow("blank") << "a " << "a ";
-        QTest::newRow("slash, just above") << "a/" << "a/.";
+        QTest::newRow("letter") << "File not found"
+                                << "File not found.";
+        QTest::newRow("digit") << "Error 5"
+                               << "Error 5.";
+        QTest::newRow("colon") << "Reason:"
+                               << "Reason:.";
+        QTest::newRow("question mark") << "Why?"
+                                       << "Why?.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("closing parenthesis") << "(a)"
+                                             << "(a)";
+        QTest::newRow("closing quote") << "Cannot open file \"x\""
+                                       << "Cannot open file \"x\"";
+        QTest::newRow("exclamation mark") << "Stop!"
+                                          << "Stop!";
+        QTest::newRow("blank") << "a "
+                               << "a ";
+        QTest::newRow("slash, just above") << "a/"
+                                           << "a/.";
         QTest::newRow("non-ASCII letter") << QString::fromUtf8("kód") << QString::fromUtf8("kód.");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void fullStopRule()
@@ -77,7 +90,8 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("text");
-        const QString head = QStringLiteral("Exception EReadError in module ascii-tabulka at 00000000000ABCDE.\n");
+        const QString head =
+            QStringLiteral("Exception EReadError in module ascii-tabulka at 00000000000ABCDE.\n");
         QTest::newRow("plain") << "Not found" << head + "Not found.\n";
         QTest::newRow("full stop") << "Not found." << head + "Not found.\n";
         QTest::newRow("quote gets one") << "File \"x\"" << head + "File \"x\".\n";
@@ -91,7 +105,7 @@ private slots:
         const EReadError e(U(message));
         QCOMPARE(QString::fromStdString(ExceptionClassName(e)), QStringLiteral("EReadError"));
         QCOMPARE(Q(ApplicationErrorText(ExceptionClassName(e), u"ascii-tabulka",
-                                         reinterpret_cast<const void *>(0xABCDE), U(message))),
+                                        reinterpret_cast<const void *>(0xABCDE), U(message))),
                  text);
     }
 };

@@ -51,14 +51,23 @@ end
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("no object") << QByteArray("thing") << "line 1: 'object' was expected";
-        QTest::newRow("no end") << QByteArray("object A: TA\n  X = 1\n") << "line 3: 'end' is missing for A";
-        QTest::newRow("no equals") << QByteArray("object A: TA\n  X 1\nend") << "line 2: '=' was expected";
-        QTest::newRow("open string") << QByteArray("object A: TA\n  X = 'abc\nend") << "line 2: unterminated string";
-        QTest::newRow("bad utf-8") << QByteArray("object A: TA\n  X = '\xC3'\nend") << "line 2: a string is not valid UTF-8";
-        QTest::newRow("trailing text") << QByteArray("object A: TA\nend\nmore") << "line 3: text after the last 'end'";
-        QTest::newRow("odd hex digits") << QByteArray("object A: TA\n  X = {\n  0a1\n  }\nend") << "line 3: binary data must be pairs of hexadecimal digits";
-        QTest::newRow("open binary") << QByteArray("object A: TA\n  X = {0a") << "line 2: '}' is missing";
-        QTest::newRow("lone minus") << QByteArray("object A: TA\n  X = -\nend") << "line 2: bad integer -";
+        QTest::newRow("no end") << QByteArray("object A: TA\n  X = 1\n")
+                                << "line 3: 'end' is missing for A";
+        QTest::newRow("no equals")
+            << QByteArray("object A: TA\n  X 1\nend") << "line 2: '=' was expected";
+        QTest::newRow("open string")
+            << QByteArray("object A: TA\n  X = 'abc\nend") << "line 2: unterminated string";
+        QTest::newRow("bad utf-8") << QByteArray("object A: TA\n  X = '\xC3'\nend")
+                                   << "line 2: a string is not valid UTF-8";
+        QTest::newRow("trailing text")
+            << QByteArray("object A: TA\nend\nmore") << "line 3: text after the last 'end'";
+        QTest::newRow("odd hex digits")
+            << QByteArray("object A: TA\n  X = {\n  0a1\n  }\nend")
+            << "line 3: binary data must be pairs of hexadecimal digits";
+        QTest::newRow("open binary")
+            << QByteArray("object A: TA\n  X = {0a") << "line 2: '}' is missing";
+        QTest::newRow("lone minus")
+            << QByteArray("object A: TA\n  X = -\nend") << "line 2: bad integer -";
     }
 
     void faultsNameTheirLine()

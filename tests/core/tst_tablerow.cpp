@@ -42,12 +42,21 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("row 1") << 1
-            << QString::fromUtf16(u"1\t\u0001\t33\t!\t65\tA\t97\ta\t129\t\u0081\t161\t\u00A1\t193\t\u00C1\t225\t\u00E1\t");
-        QTest::newRow("row 9") << 9
-            << QString::fromUtf16(u"9\t\u0005\t41\t)\t73\tI\t105\ti\t137\t\u0089\t169\t\u00A9\t201\t\u00C9\t233\t\u00E9\t");
-        QTest::newRow("row 31") << 31
-            << QString::fromUtf16(u"31\t\u001F\t63\t?\t95\t_\t127\t\u007F\t159\t\u009F\t191\t\u00BF\t223\t\u00DF\t255\t\u00FF\t");
+        QTest::newRow("row 1")
+            << 1
+            << QString::fromUtf16(
+                   u"1\t\u0001\t33\t!"
+                   u"\t65\tA\t97\ta\t129\t\u0081\t161\t\u00A1\t193\t\u00C1\t225\t\u00E1\t");
+        QTest::newRow("row 9")
+            << 9
+            << QString::fromUtf16(
+                   u"9\t\u0005\t41\t)"
+                   u"\t73\tI\t105\ti\t137\t\u0089\t169\t\u00A9\t201\t\u00C9\t233\t\u00E9\t");
+        QTest::newRow("row 31")
+            << 31
+            << QString::fromUtf16(
+                   u"31\t\u001F\t63\t?\t95\t_"
+                   u"\t127\t\u007F\t159\t\u009F\t191\t\u00BF\t223\t\u00DF\t255\t\u00FF\t");
     }
 
     void exactRows()

@@ -29,35 +29,59 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF") << "";
         QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << "";
-        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBFk\xC3\xB3" "d\n") << QString::fromUtf8("kód\r\n");
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBFk\xC3\xB3"
+                                             "d\n")
+                               << QString::fromUtf8("kód\r\n");
         QTest::newRow("invalid UTF-8 after a mark") << QByteArray("\xEF\xBB\xBFok\xC3(") << "";
         QTest::newRow("overlong UTF-8") << QByteArray("\xEF\xBB\xBF\xC0\xAF") << "";
         QTest::newRow("FF FE 00 00") << QByteArray("\xFF\xFE\x00\x00", 4) << QString(QChar(0));
-        QTest::newRow("UTF-16 LE, odd byte") << QByteArray("\xFF\xFE" "A\x00\x59\x01Z", 7)
+        QTest::newRow("UTF-16 LE, odd byte") << QByteArray("\xFF\xFE"
+                                                           "A\x00\x59\x01Z",
+                                                           7)
                                              << QString::fromUtf16(u"A\u0159");
-        QTest::newRow("UTF-16 BE, odd byte") << QByteArray("\xFE\xFF\x00" "A\x01\x59Z", 7)
+        QTest::newRow("UTF-16 BE, odd byte") << QByteArray("\xFE\xFF\x00"
+                                                           "A\x01\x59Z",
+                                                           7)
                                              << QString::fromUtf16(u"A\u0159");
-        QTest::newRow("lone surrogate kept") << QByteArray("\xFF\xFE\x00\xD8", 4)
-                                             << QString(QChar(0xD800));
-        QTest::newRow("LF CR is two breaks") << QByteArray("\xEF\xBB\xBF" "a\n\rb") << "a\r\n\r\nb";
-        QTest::newRow("CR alone") << QByteArray("\xEF\xBB\xBF" "a\rb\r") << "a\r\nb\r\n";
-        QTest::newRow("breaks in a row") << QByteArray("\xEF\xBB\xBF\r\r\n\n\r\nx\n")
-                                         << "\r\n\r\n\r\n\r\nx\r\n";
-        QTest::newRow("UTF-16 LF") << QByteArray("\xFF\xFE\n\x00" "a\x00", 6) << "\r\na";
+        QTest::newRow("lone surrogate kept")
+            << QByteArray("\xFF\xFE\x00\xD8", 4) << QString(QChar(0xD800));
+        QTest::newRow("LF CR is two breaks") << QByteArray("\xEF\xBB\xBF"
+                                                           "a\n\rb")
+                                             << "a\r\n\r\nb";
+        QTest::newRow("CR alone") << QByteArray("\xEF\xBB\xBF"
+                                                "a\rb\r")
+                                  << "a\r\nb\r\n";
+        QTest::newRow("breaks in a row")
+            << QByteArray("\xEF\xBB\xBF\r\r\n\n\r\nx\n") << "\r\n\r\n\r\n\r\nx\r\n";
+        QTest::newRow("UTF-16 LF") << QByteArray("\xFF\xFE\n\x00"
+                                                 "a\x00",
+                                                 6)
+                                   << "\r\na";
         QTest::newRow("ANSI LF CR") << QByteArray("a\n\r") << "a\r\n\r\n";
-        QTest::newRow("CR LF kept") << QByteArray("\xEF\xBB\xBF" "a\r\nb") << "a\r\nb";
-        QTest::newRow("U+0000 inside") << QByteArray("\xEF\xBB\xBF" "a\x00" "b", 6) << QString::fromUtf16(u"a\0b", 3);
-        QTest::newRow("no mark: ANSI") << QByteArray("k\xF3" "d") << QString::fromUtf16(u"K\u00F3d");
+        QTest::newRow("CR LF kept") << QByteArray("\xEF\xBB\xBF"
+                                                  "a\r\nb")
+                                    << "a\r\nb";
+        QTest::newRow("U+0000 inside") << QByteArray("\xEF\xBB\xBF"
+                                                     "a\x00"
+                                                     "b",
+                                                     6)
+                                       << QString::fromUtf16(u"a\0b", 3);
+        QTest::newRow("no mark: ANSI") << QByteArray("k\xF3"
+                                                     "d")
+                                       << QString::fromUtf16(u"K\u00F3d");
         QTest::newRow("UTF-8 beyond the BMP") << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80\nb")
                                               << QString::fromUtf16(u"\U0001F600\r\nb");
-        QTest::newRow("short of a mark") << QByteArray("\xEF\xBB") << QString::fromUtf16(u"\u00EF\u00BB");
+        QTest::newRow("short of a mark")
+            << QByteArray("\xEF\xBB") << QString::fromUtf16(u"\u00EF\u00BB");
     }
 
     void decode()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), FakeAnsi())), text);
+        QCOMPARE(
+            Q(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())), FakeAnsi())),
+            text);
     }
 
     // The cost read from the bytes is the cost of the text they decode to, up to its U+0000.
@@ -68,7 +92,8 @@ private slots:
         QFETCH(QString, text);
         const std::string_view raw(bytes.constData(), size_t(bytes.size()));
         const MemoCost measured = MeasureEncodedText(raw);
-        if (DetectEncoding(raw).encoding == TextEncoding::Utf8 && text.isEmpty() && bytes.size() > 3) {
+        if (DetectEncoding(raw).encoding == TextEncoding::Utf8 && text.isEmpty()
+            && bytes.size() > 3) {
             QVERIFY(measured.units > 0); // invalid: decodes to nothing, measured as it stands
             return;
         }

@@ -13,9 +13,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <iconv.h>
 #include <sys/stat.h>
-#include <QtTest>
 
 namespace {
 
@@ -76,13 +76,20 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("this program") << "/usr/bin/ascii-tabulka" << "ascii-tabulka";
-        QTest::newRow("upper case") << "/opt/CODES.EXE" << "Codes";
-        QTest::newRow("first dot cuts") << "/opt/codes.new.exe" << "codes";
-        QTest::newRow("dot in a folder") << "/opt/v1.2/Tabulka" << "Tabulka";
-        QTest::newRow("Czech letters") << QString::fromUtf8("/x/ĎÁBEL.bin") << QString::fromUtf8("Ďábel");
-        QTest::newRow("bare name") << "Prog" << "Prog";
-        QTest::newRow("dot first") << "/x/.hidden" << "";
+        QTest::newRow("this program") << "/usr/bin/ascii-tabulka"
+                                      << "ascii-tabulka";
+        QTest::newRow("upper case") << "/opt/CODES.EXE"
+                                    << "Codes";
+        QTest::newRow("first dot cuts") << "/opt/codes.new.exe"
+                                        << "codes";
+        QTest::newRow("dot in a folder") << "/opt/v1.2/Tabulka"
+                                         << "Tabulka";
+        QTest::newRow("Czech letters")
+            << QString::fromUtf8("/x/ĎÁBEL.bin") << QString::fromUtf8("Ďábel");
+        QTest::newRow("bare name") << "Prog"
+                                   << "Prog";
+        QTest::newRow("dot first") << "/x/.hidden"
+                                   << "";
     }
 
     void title()
@@ -100,17 +107,20 @@ private slots:
             << "object F: TTestForm\n  object Memo: TMemo\n    Colour = 1\n  end\nend"
             << "Error reading Memo.Colour: Property Colour does not exist";
         QTest::newRow("unknown class")
-            << "object F: TTestForm\n  object Grid: TStringGrid\n  end\nend" << "Class TStringGrid not found";
+            << "object F: TTestForm\n  object Grid: TStringGrid\n  end\nend"
+            << "Class TStringGrid not found";
         QTest::newRow("unknown handler")
             << "object F: TTestForm\n  object Timer: TTimer\n    OnTimer = Tock\n  end\nend"
             << "Error reading Timer.OnTimer: Invalid property value (the form has no handler Tock)";
-        QTest::newRow("wrong value kind") << "object F: TTestForm\n  Caption = 5\nend"
-                                          << "Error reading F.Caption: Invalid property value (a string was expected)";
+        QTest::newRow("wrong value kind")
+            << "object F: TTestForm\n  Caption = 5\nend"
+            << "Error reading F.Caption: Invalid property value (a string was expected)";
         QTest::newRow("field of another class")
             << "object F: TTestForm\n  object Memo: TButton\n  end\nend"
             << "Error reading Memo: its class does not match the field";
-        QTest::newRow("another form's description") << "object G: TOther\nend"
-                                                    << "The form description is for TOther, not TTestForm";
+        QTest::newRow("another form's description")
+            << "object G: TOther\nend"
+            << "The form description is for TOther, not TTestForm";
     }
 
     void loaderRejects()
@@ -184,9 +194,10 @@ private slots:
     void handlerExceptionIsShownAndTheTimerGoesOn()
     {
         TTestForm form(nullptr);
-        ReadForm(&form, "object F: TTestForm\n"
-                        "  object Button: TButton\n    OnClick = Fail\n  end\n"
-                        "  object Timer: TTimer\n    Interval = 20\n    OnTimer = Tick\n  end\nend");
+        ReadForm(&form,
+                 "object F: TTestForm\n"
+                 "  object Button: TButton\n    OnClick = Fail\n  end\n"
+                 "  object Timer: TTimer\n    Interval = 20\n    OnTimer = Tick\n  end\nend");
         ErrorBoxAnswerer answerer;
         int ticksWhileOpen = -1;
         answerer.onShown = [&] {
@@ -207,12 +218,16 @@ private slots:
         ErrorBoxAnswerer answerer;
         char name[] = "tst_platform";
         char *argv[] = {name, nullptr};
-        const int code = RunProgram(1, argv, [] { throw EOutOfResources("Not enough timers available"); });
+        const int code =
+            RunProgram(1, argv, [] { throw EOutOfResources("Not enough timers available"); });
         QCOMPARE(code, 1);
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("Application Error")});
         const QString text = answerer.texts.value(0);
-        QVERIFY2(text.startsWith(QStringLiteral("Exception EOutOfResources in module tst_platform at ")), qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral(".\nNot enough timers available.\n")), qPrintable(text));
+        QVERIFY2(
+            text.startsWith(QStringLiteral("Exception EOutOfResources in module tst_platform at ")),
+            qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(".\nNot enough timers available.\n")),
+                 qPrintable(text));
     }
 
     void windows1250AgainstIconv()
@@ -229,7 +244,8 @@ private slots:
             // The five bytes the code page leaves undefined pass through as C1 code points.
             const bool defined = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1);
             const char16_t expected = defined ? out : char16_t(byte);
-            QCOMPARE(defined, byte != 0x81 && byte != 0x83 && byte != 0x88 && byte != 0x90 && byte != 0x98);
+            QCOMPARE(defined,
+                     byte != 0x81 && byte != 0x83 && byte != 0x88 && byte != 0x90 && byte != 0x98);
             QCOMPARE(SystemAnsiCodePage()[size_t(byte)], expected);
         }
         iconv_close(cd);
@@ -276,7 +292,10 @@ private slots:
         QVERIFY(QDir::setCurrent(dir.path()));
         QFile file("doc.txt");
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\xEF\xBB\xBF" "a\0", 6) + QByteArray(int(MemoBudget / MemoLineCost) + 1, '\n'));
+        file.write(QByteArray("\xEF\xBB\xBF"
+                              "a\0",
+                              6)
+                   + QByteArray(int(MemoBudget / MemoLineCost) + 1, '\n'));
         file.close();
         TTestForm form(nullptr);
         ReadForm(&form, kMemoForm);
@@ -315,7 +334,9 @@ private slots:
     void outOfMemoryIsSaidPlainly()
     {
         TTestForm form(nullptr);
-        ReadForm(&form, "object F: TTestForm\n  object Button: TButton\n    OnClick = FailAlloc\n  end\nend");
+        ReadForm(
+            &form,
+            "object F: TTestForm\n  object Button: TButton\n    OnClick = FailAlloc\n  end\nend");
         ErrorBoxAnswerer answerer;
         form.button->Click();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Out of memory.")});
@@ -325,13 +346,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << "No such file or directory";
-        QTest::newRow("directory") << "directory" << "Is a directory";
-        QTest::newRow("FIFO") << "fifo" << "It is not a regular file";
-        QTest::newRow("device") << "device" << "It is not a regular file";
-        QTest::newRow("locked for writing") << "locked" << "The file is held open by another program";
-        QTest::newRow("open for writing, no lock") << "writer" << "The file is held open by another program";
-        QTest::newRow("working directory removed") << "removed" << "No such file or directory";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+        QTest::newRow("directory") << "directory"
+                                   << "Is a directory";
+        QTest::newRow("FIFO") << "fifo"
+                              << "It is not a regular file";
+        QTest::newRow("device") << "device"
+                                << "It is not a regular file";
+        QTest::newRow("locked for writing") << "locked"
+                                            << "The file is held open by another program";
+        QTest::newRow("open for writing, no lock") << "writer"
+                                                   << "The file is held open by another program";
+        QTest::newRow("working directory removed") << "removed"
+                                                   << "No such file or directory";
     }
 
     void readFailures()
@@ -365,7 +393,8 @@ private slots:
             ReadTextFile(u"doc.txt", 1 << 20);
             QFAIL("read");
         } catch (const EFOpenError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Cannot open file \"%1/doc.txt\". %2").arg(folder, reason));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Cannot open file \"%1/doc.txt\". %2").arg(folder, reason));
         }
         holder.kill();
         holder.waitForFinished();
