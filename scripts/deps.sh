@@ -7,7 +7,7 @@ set -euo pipefail
 build_pkgs=(cmake g++ make qt6-base-dev fonts-dejavu-core fonts-liberation2)
 test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev
            dpkg-dev file desktop-file-utils appstream
-           clang libclang-rt-14-dev clang-tidy cppcheck)
+           clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 
 pkgs=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && pkgs+=("${test_pkgs[@]}")
