@@ -13,8 +13,8 @@ large=${2:-}
 runs=${3:-21}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../scripts/xsession.sh"
-trap 'xsession_stop; rm -rf "$work"' EXIT
 now() { date +%s%N; }
 
 make_file() { # make_file <name>: writes $work/<name>/t11_uvod.txt

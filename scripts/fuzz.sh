@@ -8,7 +8,14 @@ cmake --build build-fuzz -j2 >/dev/null
 mkdir -p build-fuzz/corpus build-fuzz/crashes
 limit=(-max_total_time="${1:-20}")
 [ "${1:-}" = --runs ] && limit=(-runs="$2")
+log=build-fuzz/last-run.log
+status=0
 build-fuzz/fuzz_decode "${limit[@]}" -max_len=16384 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus 2>&1 \
-    | grep -E '^(Done|stat::number_of_executed_units|==|SUMMARY)' || true
+    -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus >"$log" 2>&1 || status=$?
+grep -E '^(Done|stat::number_of_executed_units|==|SUMMARY)' "$log" || true
+if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    echo "FAIL: the fuzzer exited with status $status (its output: $log)" >&2
+    exit 1
+fi
 [ -z "$(ls build-fuzz/crashes)" ] || { echo "FAIL: the fuzzer found inputs in build-fuzz/crashes" >&2; exit 1; }

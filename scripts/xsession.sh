@@ -1,5 +1,6 @@
 # Sourced: starts Xvfb with openbox on a free display, exports DISPLAY, and stops both (and every
-# pid added to xsession_pids) when the calling script exits. Needs `fail` defined by the caller.
+# pid added to xsession_pids) when the calling script exits, then runs the EXIT trap the caller
+# had set before sourcing this. Needs `fail` defined by the caller.
 # XSESSION_SCREEN sets the screen (default 1280x1024x24).
 xsession_pids=()
 xsession_stop() {
@@ -9,7 +10,15 @@ xsession_stop() {
 }
 xsession_displayfile=$(mktemp)
 xsession_wmready=$(mktemp -u)
-trap xsession_stop EXIT
+# `trap -p` prints the command quoted for the shell: unquote it by evaluating an assignment.
+xsession_caller_exit=$(trap -p EXIT)
+xsession_caller_exit=${xsession_caller_exit#trap -- }
+eval "xsession_caller_exit=${xsession_caller_exit% EXIT}"
+xsession_exit() {
+    xsession_stop
+    eval "$xsession_caller_exit"
+}
+trap xsession_exit EXIT
 
 # Xvfb picks a free display itself and writes its number once it accepts connections.
 Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$xsession_displayfile" >/dev/null 2>&1 &

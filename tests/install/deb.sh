@@ -18,13 +18,12 @@ dpkg-query -W -f='${Status}' ascii-tabulka 2>/dev/null | grep -q 'install ok ins
     && fail "ascii-tabulka is already installed; the test would remove it"
 
 out=$(mktemp -d)
-source "$(dirname "$0")/../../scripts/xsession.sh"
 cleanup() {
-    xsession_stop
     "${sudo[@]}" dpkg -r ascii-tabulka >/dev/null 2>&1 || true
     rm -rf "$out"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/../../scripts/xsession.sh"
 
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/ascii-tabulka_*.deb)
