@@ -132,11 +132,18 @@ private slots:
     void icons()
     {
         // The window's own icon from its description, and the program's at every size.
-        QCOMPARE(m_window->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+        // The sizes come from the build, which renders the icons at them.
+        const auto squares = [](std::initializer_list<int> sides) {
+            QList<QSize> sizes;
+            for (int side : sides)
+                sizes << QSize(side, side);
+            return sizes;
+        };
+        QCOMPARE(m_window->windowIcon().availableSizes(), squares({ASCII_WINDOW_ICON_SIZES}));
         QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         std::sort(sizes.begin(), sizes.end(),
                   [](QSize a, QSize b) { return a.width() < b.width(); });
-        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+        QCOMPARE(sizes, squares({ASCII_ICON_SIZES}));
         const QImage program = QApplication::windowIcon().pixmap(QSize(48, 48)).toImage();
         QCOMPARE(program.size(), QSize(48, 48));
         QCOMPARE(program.pixelColor(24, 24).alpha(), 255);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it on this machine, checks what it installed, and starts
 # the installed program as its menu entry would (in the entry's working directory) under Xvfb.
-# The package is removed again afterwards. Usage: deb.sh <build folder> <artifact folder>
+# The package is removed again afterwards.
+# Usage: deb.sh <build folder> <artifact folder> <application id> "<icon sizes>"
 set -euo pipefail
 build=$1
 artifacts=$2
+id=$3
+read -ra icon_sizes <<<"${4//;/ }"
 mkdir -p "$artifacts"
-id=cz.asciitabulka.AsciiTabulka
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 sudo=()
@@ -39,8 +41,8 @@ entry=/usr/share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "$entry is not valid"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
     || fail "the metainfo is not valid"
-for size in 16x16 24x24 32x32 48x48 256x256; do
-    [ -f "/usr/share/icons/hicolor/$size/apps/$id.png" ] || fail "no $size icon"
+for size in "${icon_sizes[@]}"; do
+    [ -f "/usr/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}x$size icon"
 done
 [ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 
