@@ -100,11 +100,7 @@ class BenchForm : public TForm
 public:
     using TForm::TForm;
     std::string ClassName() const override { return "TBenchForm"; }
-    void SetComponentField(const std::string &name, TComponent *component) override
-    {
-        Publish(name, component, "Memo", memo);
-    }
-    TMemo *memo = nullptr;
+    TPublished<TMemo> memo{this, "Memo"};
 };
 
 // The lower pane of the program's window.

@@ -4,35 +4,11 @@
 #include "Random.h"
 #include "TableRow.h"
 
-#include <map>
-
 TForm1 *Form1 = nullptr;
 
 UnicodeString RowText;
 int TableRow = 0;
 int TableColumn = 0;
-
-TNotifyEvent TForm1::MethodAddress(const std::string &name)
-{
-    static const std::map<std::string, void (TForm1::*)(TObject *)> handlers = {
-        {"FormCreate", &TForm1::FormCreate},
-        {"Button1Click", &TForm1::Button1Click},
-        {"Button2Click", &TForm1::Button2Click},
-        {"Timer1Timer", &TForm1::Timer1Timer},
-    };
-    const auto found = handlers.find(name);
-    if (found == handlers.end())
-        return {};
-    return [this, handler = found->second](TObject *sender) { (this->*handler)(sender); };
-}
-
-void TForm1::SetComponentField(const std::string &name, TComponent *component)
-{
-    Publish(name, component, "Memo1", Memo1) || Publish(name, component, "Memo2", Memo2)
-        || Publish(name, component, "Button1", Button1)
-        || Publish(name, component, "Button2", Button2)
-        || Publish(name, component, "Timer1", Timer1);
-}
 
 void TForm1::FormCreate(TObject *)
 {
@@ -54,8 +30,7 @@ void TForm1::Button1Click(TObject *)
     Form1->Memo1->SetText(u"");
     for (TableRow = 0; TableRow < TableRows; ++TableRow) {
         RowText.clear();
-        for (TableColumn = 0; TableColumn < TableColumns; ++TableColumn)
-            AppendTableCell(RowText, TableRows * TableColumn + TableRow);
+        AppendTableRow(RowText, TableRow, TableColumn);
         Form1->Memo1->Lines()->Add(RowText);
     }
 }

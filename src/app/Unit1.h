@@ -13,20 +13,19 @@ class TForm1 : public TForm
 public:
     using TForm::TForm;
 
-    TMemo *Memo1 = nullptr;
-    TMemo *Memo2 = nullptr;
-    TButton *Button1 = nullptr;
-    TButton *Button2 = nullptr;
-    TTimer *Timer1 = nullptr;
+    // What the stored description (Unit1.form) binds by name.
+    TPublished<TMemo> Memo1{this, "Memo1"};
+    TPublished<TMemo> Memo2{this, "Memo2"};
+    TPublished<TButton> Button1{this, "Button1"};
+    TPublished<TButton> Button2{this, "Button2"};
+    TPublished<TTimer> Timer1{this, "Timer1"};
 
-    void FormCreate(TObject *Sender);
-    void Button1Click(TObject *Sender);
-    void Button2Click(TObject *Sender);
-    void Timer1Timer(TObject *Sender);
+    PUBLISHED_HANDLER(FormCreate);
+    PUBLISHED_HANDLER(Button1Click);
+    PUBLISHED_HANDLER(Button2Click);
+    PUBLISHED_HANDLER(Timer1Timer);
 
     std::string ClassName() const override { return "TForm1"; }
-    TNotifyEvent MethodAddress(const std::string &name) override;
-    void SetComponentField(const std::string &name, TComponent *component) override;
 };
 
 extern TForm1 *Form1;

@@ -38,14 +38,14 @@ void InnermostMessage(const std::exception &e, UnicodeString &found)
     } catch (...) {}
 }
 
-} // namespace
-
 UnicodeString WithClosingFullStop(UnicodeString text)
 {
     if (!text.empty() && text.back() > u'.')
         text.push_back(u'.');
     return text;
 }
+
+} // namespace
 
 UnicodeString ErrorBoxText(const std::exception &e)
 {

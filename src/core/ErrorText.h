@@ -13,9 +13,6 @@ UnicodeString ExceptionMessage(const std::exception &e);
 // chain of nested exceptions, with a closing full stop when it ends above U+002E.
 UnicodeString ErrorBoxText(const std::exception &e);
 
-// The full-stop rule alone.
-UnicodeString WithClosingFullStop(UnicodeString text);
-
 // The text of the box shown when the main window cannot be created:
 // "Exception <class> in module <module> at <address>.\n<message>.\n"
 UnicodeString ApplicationErrorText(const std::string &className, const UnicodeString &module,

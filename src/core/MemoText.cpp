@@ -9,11 +9,6 @@ namespace {
 // read at 8 points, and the table's 32 rows would no longer fit the pane.
 constexpr char16_t kUnprintable = 0x25AF;
 
-bool IsLineBreak(const UnicodeString &text, size_t i)
-{
-    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-}
-
 } // namespace
 
 char16_t MemoDisplayChar(char16_t c)
@@ -30,7 +25,7 @@ UnicodeString MemoDisplayText(const UnicodeString &text)
     UnicodeString out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (IsLineBreak(text, i)) {
+        if (MemoBreakAt(text, i)) {
             out.push_back(MemoDisplayBreak);
             ++i;
         } else {
@@ -40,11 +35,36 @@ UnicodeString MemoDisplayText(const UnicodeString &text)
     return out;
 }
 
+size_t MemoLineCount(const UnicodeString &text)
+{
+    size_t count = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (MemoBreakAt(text, i)) {
+            ++count;
+            ++i;
+        }
+    }
+    return count + (!text.empty() && !MemoEndsWithBreak(text) ? 1 : 0);
+}
+
+UnicodeString MemoLine(const UnicodeString &text, size_t index)
+{
+    size_t start = 0;
+    for (size_t line = 0; line < index; ++line) {
+        const size_t end = text.find(u"\r\n", start);
+        if (end == UnicodeString::npos)
+            return {};
+        start = end + 2;
+    }
+    const size_t end = text.find(u"\r\n", start);
+    return text.substr(start, end == UnicodeString::npos ? UnicodeString::npos : end - start);
+}
+
 size_t MemoTextSpan(const UnicodeString &text, size_t start, size_t displayCount)
 {
     size_t i = start;
     for (; displayCount > 0 && i < text.size(); --displayCount)
-        i += IsLineBreak(text, i) ? 2 : 1;
+        i += MemoBreakAt(text, i) ? 2 : 1;
     return i - start;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineBreaks.h"
 #include "UnicodeString.h"
 
 #include <algorithm>
@@ -9,6 +10,23 @@
 // each CR LF pair is a line break, and every other control character is shown as a visible
 // symbol in its place, so that a lone CR or LF does not break the displayed line.
 // One displayed character stands for one code unit of the text, a line break for two.
+
+// In a pane's text, a line ends with CR LF: is there one at `i`?
+inline bool MemoBreakAt(const UnicodeString &text, size_t i)
+{
+    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+}
+
+inline bool MemoEndsWithBreak(const UnicodeString &text)
+{
+    return text.size() >= 2 && MemoBreakAt(text, text.size() - 2);
+}
+
+// How many lines the pane's text has: a last line without its CR LF counts too.
+size_t MemoLineCount(const UnicodeString &text);
+
+// Line `index` of the pane's text, without its CR LF; empty past the last line.
+UnicodeString MemoLine(const UnicodeString &text, size_t index);
 
 // Where the display breaks lines.
 constexpr char16_t MemoDisplayBreak = u'\n';
@@ -59,14 +77,14 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
         const MemoUnit unit = unitAt(i);
         if (unit.value == u'\0')
             break;
-        if (unit.value != u'\r' && unit.value != u'\n') {
+        const size_t lineBreak = ReadBreakLength(
+            unit.value, [&] { return i + 1 < count ? unitAt(i + 1).value : u'\0'; });
+        if (lineBreak == 0) {
             cost.units += unit.weight;
             line += unit.weight;
             continue;
         }
-        // A CR LF pair, a lone CR or a lone LF: one line break, CR LF in the pane.
-        if (unit.value == u'\r' && i + 1 < count && unitAt(i + 1).value == u'\n')
-            ++i;
+        i += lineBreak - 1;
         cost.units += 2;
         ++cost.lines;
         cost.longestLine = std::max(cost.longestLine, line);

@@ -9,8 +9,10 @@ constexpr int TableColumns = 8;
 // would end the pane's text and a TAB would break the columns.
 char16_t TableCellChar(int code);
 
-// Appends one cell: the code in decimal, TAB, its character, TAB.
-void AppendTableCell(UnicodeString &row, int code);
-
-// Row 0 to 31 of the table: the cells of codes row, row + 32, ..., row + 224.
+// Row 0 to 31 of the table: the cells of codes row, row + 32, ..., row + 224, each the code in
+// decimal, TAB, its character, TAB.
 UnicodeString BuildTableRow(int row);
+
+// The same row appended to `text` cell by cell, `column` counting the cells: it holds
+// TableColumns when the row is done.
+void AppendTableRow(UnicodeString &text, int row, int &column);

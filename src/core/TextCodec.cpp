@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include "LineBreaks.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -89,10 +91,12 @@ char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
 #endif
         const unsigned char lead = *p;
         if (lead < 0x80) {
-            if (Lines && (lead == '\r' || lead == '\n')) {
+            const size_t lineBreak =
+                Lines ? ReadBreakLength(lead, [p, end] { return end - p >= 2 ? p[1] : 0; }) : 0;
+            if (lineBreak != 0) {
                 *o++ = u'\r';
                 *o++ = u'\n';
-                p += lead == '\r' && end - p >= 2 && p[1] == '\n' ? 2 : 1;
+                p += lineBreak;
             } else {
                 *o++ = lead;
                 ++p;
@@ -160,7 +164,7 @@ bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
             for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80;
                  ++back)
                 --size;
-            if (bytes[size - 1] == '\r' && bytes[size] == '\n')
+            if (ReadBreakLength(bytes[size - 1], [&] { return bytes[size]; }) == 2)
                 --size;
         }
         const char16_t *end = Decode<true>(bytes.substr(0, size), true, buffer);

@@ -2,6 +2,7 @@
 
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <utility>
 
 DetectedEncoding DetectEncoding(std::string_view bytes)
@@ -17,115 +18,69 @@ DetectedEncoding DetectEncoding(std::string_view bytes)
 
 namespace {
 
-void DecodeUtf16(std::string_view bytes, bool bigEndian, UnicodeString &text)
+// Decodes `count` code units, `unitAt(i)` giving each, with every line break made CR LF. A block
+// at a time into a buffer that stays in the cache, appended from there, so that the text's fresh
+// memory is written once. Room for the worst case, every unit a lone break: pages never written
+// are never touched, so the spare room costs no memory.
+template <class UnitAt>
+void DecodeLines(size_t count, UnitAt unitAt, UnicodeString &text)
 {
-    text.resize(bytes.size() / 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        text[i] = static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
-    }
-}
-
-// The code units that making each lone CR and lone LF CR LF adds to a text of bytes. Plain
-// counts, which the compiler vectorises.
-size_t LoneBreaks(std::string_view bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const size_t n = bytes.size();
-    size_t breaks = 0, pairs = 0;
-    for (size_t i = 0; i < n; ++i)
-        breaks += (p[i] == '\r') + (p[i] == '\n');
-    for (size_t i = 0; i + 1 < n; ++i)
-        pairs += (p[i] == '\r') & (p[i + 1] == '\n');
-    return breaks - 2 * pairs;
-}
-
-void DecodeAnsi(std::string_view bytes, const AnsiCodePage &ansi, UnicodeString &text)
-{
-    text.reserve(bytes.size() + LoneBreaks(bytes));
+    constexpr size_t kBlock = 4096;
+    char16_t buffer[2 * kBlock + 2];
+    text.clear();
+    text.reserve(2 * count);
     PreferLargePages(text);
-    text.resize(text.capacity());
-    char16_t *o = text.data();
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\r' || byte == '\n') {
-            *o++ = u'\r';
-            *o++ = u'\n';
-            if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+    for (size_t i = 0; i < count;) {
+        char16_t *o = buffer;
+        for (const size_t end = std::min(count, i + kBlock); i < end;) {
+            const char16_t unit = unitAt(i);
+            const size_t lineBreak =
+                ReadBreakLength(unit, [&] { return i + 1 < count ? unitAt(i + 1) : u'\0'; });
+            if (lineBreak == 0) {
+                *o++ = unit;
                 ++i;
-        } else {
-            *o++ = ansi[byte];
+            } else {
+                *o++ = u'\r';
+                *o++ = u'\n';
+                i += lineBreak;
+            }
         }
-    }
-    text.resize(static_cast<size_t>(o - text.data()));
-}
-
-// The code units a text gains when each lone CR and lone LF becomes CR LF.
-size_t AddedByBreaks(const UnicodeString &text)
-{
-    size_t added = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        else if (text[i] == u'\r' || text[i] == u'\n')
-            ++added;
-    }
-    return added;
-}
-
-// Makes every lone CR and lone LF CR LF within the text's own buffer, working from the end.
-// A CR pairs only with the LF after it, so the pairs found backwards are the pairs found forwards.
-void ExpandBreaks(UnicodeString &text, size_t added)
-{
-    size_t from = text.size();
-    text.resize(from + added);
-    size_t to = text.size();
-    while (from > 0) {
-        const char16_t c = text[--from];
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\n' && from > 0 && text[from - 1] == u'\r')
-                --from;
-            text[--to] = u'\n';
-            text[--to] = u'\r';
-        } else {
-            text[--to] = c;
-        }
+        text.append(buffer, static_cast<size_t>(o - buffer));
     }
 }
 
 } // namespace
 
-UnicodeString NormalizeLineBreaks(UnicodeString text)
-{
-    if (const size_t added = AddedByBreaks(text))
-        ExpandBreaks(text, added);
-    return text;
-}
-
 UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi)
 {
     const DetectedEncoding detected = DetectEncoding(bytes);
-    const std::string_view body = bytes.substr(detected.markLength);
+    const auto *body = reinterpret_cast<const unsigned char *>(bytes.data() + detected.markLength);
+    const size_t size = bytes.size() - detected.markLength;
     UnicodeString text;
-    // The 8-bit encodings make their line breaks CR LF as they decode; UTF-16 afterwards.
     switch (detected.encoding) {
     case TextEncoding::Utf8:
-        if (!Utf8ToUtf16Lines(body, text))
+        if (!Utf8ToUtf16Lines(std::string_view(bytes).substr(detected.markLength), text))
             return {};
-        return text;
-    case TextEncoding::Ansi:
-        DecodeAnsi(body, ansi, text);
-        return text;
+        break;
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16BE: {
+        // Raw code units; a last odd byte is dropped.
+        const bool big = detected.encoding == TextEncoding::Utf16BE;
+        DecodeLines(
+            size / 2,
+            [body, big](size_t i) {
+                const unsigned first = body[2 * i], second = body[2 * i + 1];
+                return static_cast<char16_t>(big ? first << 8 | second : second << 8 | first);
+            },
+            text);
         break;
     }
-    // Room for the worst case, every code unit a lone break, so that the breaks are made CR LF
-    // in place. Pages never written are never touched, so the spare room costs no memory.
-    text.reserve(body.size());
-    DecodeUtf16(body, detected.encoding == TextEncoding::Utf16BE, text);
-    return NormalizeLineBreaks(std::move(text));
+    case TextEncoding::Ansi:
+        DecodeLines(
+            size, [body, &ansi](size_t i) { return ansi[body[i]]; }, text);
+        break;
+    }
+    return text;
 }
 
 MemoCost MeasureEncodedText(std::string_view bytes)

@@ -25,9 +25,6 @@ using AnsiCodePage = std::array<char16_t, 256>;
 // line break then becomes CR LF.
 UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi);
 
-// CR LF stays; a lone CR or a lone LF becomes CR LF (so LF CR is two breaks).
-UnicodeString NormalizeLineBreaks(UnicodeString text);
-
 // What the text that DecodeText gives would cost a pane, read from the bytes without decoding
 // them: exact for UTF-16 and the ANSI code page, and for UTF-8 whatever the file holds when
 // it is valid (an invalid one decodes to the empty text). U+0000, CR and LF are the same

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,7 @@ TApplication::TApplication()
     : m_title(TitleFromPath(FromQString(QCoreApplication::applicationFilePath())))
 {
     Application = this;
+    SetHandlerExceptionHook([this](TObject *sender) { HandleException(sender); });
     // The program's own icon, which a window without one of its own shows.
     QMap<int, QString> images;
     for (const QFileInfo &image : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
@@ -99,8 +101,10 @@ TApplication::~TApplication()
 {
     while (!m_forms.empty())
         m_forms.pop_back();
-    if (Application == this)
+    if (Application == this) {
+        SetHandlerExceptionHook({});
         Application = nullptr;
+    }
 }
 
 UnicodeString TApplication::TitleFromPath(const UnicodeString &executablePath)
@@ -230,9 +234,11 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
     int qtArgc = argc > 0 ? 1 : 0;
     std::optional<QApplication> toolkit;
     if (!QCoreApplication::instance()) {
-        const QtMessageHandler previous = qInstallMessageHandler(StartMessages);
-        toolkit.emplace(qtArgc, argv);
-        qInstallMessageHandler(previous);
+        {
+            const QtMessageHandler previous = qInstallMessageHandler(StartMessages);
+            const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+            toolkit.emplace(qtArgc, argv);
+        }
         for (const auto &[type, category, message] : std::exchange(g_startMessages, {})) {
             const QByteArray name = category.toUtf8();
             QMessageLogContext context(nullptr, 0, nullptr, name.constData());

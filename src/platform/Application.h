@@ -22,8 +22,7 @@ public:
 
     void Initialize() {}
     // There is one window on the task bar, the main form's, whatever the value.
-    void SetMainFormOnTaskBar(bool value) { m_mainFormOnTaskBar = value; }
-    bool MainFormOnTaskBar() const { return m_mainFormOnTaskBar; }
+    void SetMainFormOnTaskBar(bool) {}
 
     // Creates a form: sets the reference, loads the stored description, runs OnCreate.
     // The first form created becomes the main form.
@@ -46,9 +45,6 @@ public:
     void ShowException(const std::exception &e);
 
     TForm *MainForm() const { return m_mainForm; }
-    // The caption of error boxes, made from the executable's file name.
-    const UnicodeString &Title() const { return m_title; }
-
     // The title rule: the file name after the last '/', cut before its first '.', every
     // character after the first in lower case.
     static UnicodeString TitleFromPath(const UnicodeString &executablePath);
@@ -59,8 +55,7 @@ private:
 
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
-    UnicodeString m_title;
-    bool m_mainFormOnTaskBar = false;
+    UnicodeString m_title; // the caption of error boxes, from the executable's file name
 };
 
 extern TApplication *Application;

@@ -2,23 +2,11 @@
 
 #include "Exceptions.h"
 #include "Form.h"
+#include "FormWindow.h"
 #include "QtBridge.h"
 
-#include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <cmath>
-
-// What the canvas drew since it was last cleared, and where on the client area it lies.
-struct TCanvas::Layer
-{
-    QImage image;
-    QRect rect;
-};
-
-TCanvas::TCanvas(TForm &form) : m_form(form), m_layer(std::make_unique<Layer>()) {}
-
-TCanvas::~TCanvas() = default;
 
 void TCanvas::TextOut(int x, int y, const UnicodeString &text)
 {
@@ -39,56 +27,18 @@ void TCanvas::TextOut(int x, int y, const UnicodeString &text)
     }
     if (clip.isEmpty())
         return;
-    GrowLayer(clip.boundingRect(), window->devicePixelRatioF());
-
-    QPainter painter;
-    if (!painter.begin(&m_layer->image))
-        throw EOutOfResources("Error creating window device context");
-    painter.translate(-m_layer->rect.topLeft());
-    painter.setClipRegion(clip);
-    painter.setFont(font);
     const QPalette &palette = window->palette();
-    if (m_brush.Style() == bsSolid) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(cell, ToQColor(m_brush.Color(), palette));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    painter.setPen(ToQColor(m_font.Color(), palette));
-    painter.drawText(origin.x(), origin.y() + metrics.ascent(), string);
-    painter.end();
+    const bool painted =
+        m_layer.Paint(clip.boundingRect(), window->devicePixelRatioF(), [&](QPainter &painter) {
+            painter.setClipRegion(clip);
+            painter.setFont(font);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(cell, ToQColor(clBtnFace, palette));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setPen(ToQColor(m_font.Color(), palette));
+            painter.drawText(origin.x(), origin.y() + metrics.ascent(), string);
+        });
+    if (!painted)
+        throw EOutOfResources("Error creating window device context");
     window->update(clip);
-}
-
-// The layer covers only what has been drawn since it was last cleared: for the credit line, a
-// band one character high rather than the whole window.
-void TCanvas::GrowLayer(const QRect &rect, qreal ratio)
-{
-    const QImage &old = m_layer->image;
-    if (!old.isNull() && m_layer->rect.contains(rect))
-        return;
-    const QRect grown = old.isNull() ? rect : m_layer->rect.united(rect);
-    QImage layer(QSize(ScaledPx(grown.width(), ratio), ScaledPx(grown.height(), ratio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    if (!old.isNull()) {
-        QPainter painter(&layer);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(m_layer->rect.topLeft() - grown.topLeft(), old);
-    }
-    m_layer->image = std::move(layer);
-    m_layer->rect = grown;
-}
-
-void TCanvas::Compose(QPainter &painter, const QRegion &region) const
-{
-    if (m_layer->image.isNull())
-        return;
-    painter.setClipRegion(region);
-    painter.drawImage(m_layer->rect.topLeft(), m_layer->image);
-}
-
-void TCanvas::Clear()
-{
-    m_layer->image = QImage();
 }

@@ -1,27 +1,44 @@
 #include "Component.h"
 
-#include "Application.h"
 #include "FormReader.h"
+
+#include <algorithm>
+
+namespace {
+
+THandlerExceptionHook &HandlerExceptionHook()
+{
+    static THandlerExceptionHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetHandlerExceptionHook(THandlerExceptionHook hook)
+{
+    HandlerExceptionHook() = std::move(hook);
+}
 
 TComponent::TComponent(TComponent *owner) : m_owner(owner)
 {
     if (owner)
-        owner->m_components.emplace_back(this);
+        owner->m_components.push_back(this);
 }
 
 TComponent::~TComponent()
 {
     DestroyComponents();
+    if (m_owner) {
+        auto &siblings = m_owner->m_components;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
 }
 
 void TComponent::DestroyComponents()
 {
-    // Newest first, the reverse of creation.
-    while (!m_components.empty()) {
-        auto last = std::move(m_components.back());
-        m_components.pop_back();
-        last->m_owner = nullptr;
-    }
+    // Each leaves the list as it goes.
+    while (!m_components.empty())
+        delete m_components.back();
 }
 
 void TComponent::SetName(const std::string &name)
@@ -41,6 +58,9 @@ void TComponent::Fire(const TNotifyEvent &handler)
     try {
         handler(this);
     } catch (...) {
-        Application->HandleException(this);
+        const THandlerExceptionHook &hook = HandlerExceptionHook();
+        if (!hook)
+            throw;
+        hook(this);
     }
 }

@@ -3,7 +3,6 @@
 #include "UnicodeString.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,17 @@ public:
 // An event handler: receives the object that raised the event.
 using TNotifyEvent = std::function<void(TObject *sender)>;
 
+// Where an exception that leaves an event handler goes, called inside the catch block with the
+// object whose event it was. The application object installs one for its lifetime; without
+// one, the exception goes on to whoever raised the event.
+using THandlerExceptionHook = std::function<void(TObject *sender)>;
+void SetHandlerExceptionHook(THandlerExceptionHook hook);
+
 struct FormProperty;
 class TReader;
 
-// A named part of a form. The owner destroys the components it owns with itself.
+// A named part of a form. Its owner destroys it with itself; a component destroyed first
+// leaves its owner's list, as a QObject leaves its parent's.
 class TComponent : public TObject
 {
 public:
@@ -30,7 +36,6 @@ public:
 
     const std::string &Name() const { return m_name; }
     virtual void SetName(const std::string &name);
-    TComponent *Owner() const { return m_owner; }
 
     // Sets one property from the stored form description; throws EReadError for a
     // property this class does not have.
@@ -38,15 +43,18 @@ public:
     // Called once the whole description has been read.
     virtual void Loaded() {}
 
-    const std::vector<std::unique_ptr<TComponent>> &Components() const { return m_components; }
+    // The components this one owns, oldest first.
+    const std::vector<TComponent *> &Components() const { return m_components; }
 
 protected:
-    // Runs an event handler; an exception that leaves it goes to the application's error box.
+    // Runs an event handler; an exception that leaves it goes to the handler exception hook.
     void Fire(const TNotifyEvent &handler);
+    // Destroys the owned components, newest first. A class whose members the components use
+    // calls it in its own destructor, before those members go.
     void DestroyComponents();
 
 private:
     TComponent *m_owner;
     std::string m_name;
-    std::vector<std::unique_ptr<TComponent>> m_components;
+    std::vector<TComponent *> m_components;
 };

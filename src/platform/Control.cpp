@@ -4,6 +4,7 @@
 #include "FormReader.h"
 #include "QtBridge.h"
 
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <cmath>
 
@@ -60,20 +61,14 @@ void TControl::SetParentFont(bool parentFont)
 {
     m_parentFont = parentFont;
     if (parentFont) {
-        m_adoptingParentFont = true;
+        const QScopedValueRollback adopting(m_adoptingParentFont, true);
         m_font.Assign(*m_form->Font());
-        m_adoptingParentFont = false;
     }
 }
 
 void TControl::SetFocus()
 {
     m_widget->setFocus(Qt::OtherFocusReason);
-}
-
-bool TControl::Focused() const
-{
-    return m_widget->hasFocus();
 }
 
 void TControl::ReadProperty(const FormProperty &property, TReader &reader)
@@ -88,7 +83,7 @@ void TControl::ReadProperty(const FormProperty &property, TReader &reader)
     else if (name == "Height")
         SetHeight(reader.Integer(property));
     else if (name == "TabOrder")
-        SetTabOrder(reader.Integer(property));
+        m_tabOrder = reader.Integer(property);
     else if (name == "ParentFont")
         SetParentFont(reader.Boolean(property));
     else if (name == "AccessibleName") // what a screen reader calls the control

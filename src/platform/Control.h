@@ -15,7 +15,6 @@ public:
     ~TControl() override;
 
     int Left() const { return m_left; }
-    void SetLeft(int left);
     int Top() const { return m_top; }
     void SetTop(int top);
     int Width() const { return m_width; }
@@ -24,14 +23,10 @@ public:
     void SetHeight(int height);
 
     int TabOrder() const { return m_tabOrder; }
-    void SetTabOrder(int order) { m_tabOrder = order; }
 
     TFont *Font() { return &m_font; }
-    bool ParentFont() const { return m_parentFont; }
-    void SetParentFont(bool parentFont);
 
     void SetFocus();
-    bool Focused() const;
 
     void SetName(const std::string &name) override;
     void ReadProperty(const FormProperty &property, TReader &reader) override;
@@ -45,10 +40,13 @@ protected:
     TForm *Form() const { return m_form; }
 
 private:
+    void SetLeft(int left);
+    void SetParentFont(bool parentFont);
     void ApplyGeometry();
     void ApplyFont();
 
     TForm *m_form;
+    // The control owns its widget; the form's window is the widget's Qt parent only to place it.
     QWidget *m_widget;
     int m_left = 0;
     int m_top = 0;

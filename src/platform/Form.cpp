@@ -3,67 +3,27 @@
 #include "Application.h"
 #include "Control.h"
 #include "FormReader.h"
+#include "FormWindow.h"
 #include "QtBridge.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
-class FormWindow : public QWidget
-{
-public:
-    explicit FormWindow(TForm &form) : m_form(form) {}
-
-protected:
-    bool event(QEvent *event) override
-    {
-        // The window manager's frame is known only once the window is mapped; the outer size
-        // set before then is made good as soon as it is.
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize
-            || event->type() == QEvent::Show)
-            m_form.FrameKnown();
-        return QWidget::event(event);
-    }
-
-    // What the canvas drew lasts until the window is shown or resized, as on a window whose
-    // client area is repainted then.
-    void showEvent(QShowEvent *) override { m_form.m_canvas.Clear(); }
-    void resizeEvent(QResizeEvent *) override { m_form.m_canvas.Clear(); }
-
-    // A new palette (a change of theme) repaints the whole window in its new colours.
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::PaletteChange)
-            m_form.m_canvas.Clear();
-        QWidget::changeEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter painter(this);
-        m_form.m_canvas.Compose(painter, event->region());
-    }
-
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->accept();
-        if (Application && Application->MainForm() == &m_form)
-            Application->Terminate();
-    }
-
-private:
-    TForm &m_form;
-};
-
-TForm::TForm(TComponent *owner) : TComponent(owner), m_window(new FormWindow(*this))
+TForm::TForm(TComponent *owner)
+    : TComponent(owner)
+    , m_window(new FormWindow)
+    , m_canvas(*this, m_window->Layer())
 {
     m_font.OnChange = [this] { m_window->setFont(ToQFont(m_font, m_scale)); };
     m_window->setFont(ToQFont(m_font, m_scale));
+    m_window->OnGeometryChange = [this] { FrameKnown(); };
+    m_window->OnClose = [this] {
+        if (Application && Application->MainForm() == this)
+            Application->Terminate();
+    };
 }
 
 TForm::~TForm()
@@ -77,12 +37,44 @@ QWidget *TForm::Window() const
     return m_window;
 }
 
-TNotifyEvent TForm::MethodAddress(const std::string &)
+TPublishedField::TPublishedField(TForm *form, const char *name)
 {
-    return {};
+    form->m_fields.emplace_back(name, this);
 }
 
-void TForm::SetComponentField(const std::string &, TComponent *) {}
+void TPublishedHandler::Register(TForm *form, const char *name, TNotifyEvent handler)
+{
+    form->m_handlers.emplace(name, std::move(handler));
+}
+
+TNotifyEvent TForm::MethodAddress(const std::string &name) const
+{
+    const auto found = m_handlers.find(name);
+    return found == m_handlers.end() ? TNotifyEvent() : found->second;
+}
+
+void TForm::BindComponent(TComponent *component)
+{
+    const std::string &name = component->Name();
+    const auto field = std::find_if(m_fields.begin(), m_fields.end(),
+                                    [&](const auto &entry) { return entry.first == name; });
+    if (field == m_fields.end())
+        throw EReadError("Error reading " + name + ": " + ClassName() + " has no field " + name);
+    if (field->second->Bound())
+        throw EReadError("Error reading " + name + ": a component named " + name
+                         + " already exists");
+    if (!field->second->Bind(component))
+        throw EReadError("Error reading " + name + ": its class does not match the field");
+}
+
+void TForm::CheckFieldsBound() const
+{
+    for (const auto &[name, field] : m_fields) {
+        if (!field->Bound())
+            throw EReadError("Error reading " + Name() + ": the description has no component "
+                             + name);
+    }
+}
 
 namespace {
 
@@ -194,11 +186,6 @@ bool TForm::Visible() const
     return m_window->isVisible();
 }
 
-void TForm::Close()
-{
-    m_window->close();
-}
-
 void TForm::SetName(const std::string &name)
 {
     TComponent::SetName(name);
@@ -254,8 +241,8 @@ void TForm::Loaded()
     m_scale = (measured == m_textHeight ? 1.0 : double(measured) / m_textHeight) * g_programScale;
     m_window->setFont(ToQFont(m_font, m_scale));
     m_window->resize(ScaledPx(client.width(), m_scale), ScaledPx(client.height(), m_scale));
-    for (const auto &component : Components()) {
-        if (auto *control = dynamic_cast<TControl *>(component.get()))
+    for (TComponent *component : Components()) {
+        if (auto *control = dynamic_cast<TControl *>(component))
             control->ApplyScale();
     }
     ApplyTabOrder();
@@ -265,8 +252,8 @@ void TForm::Loaded()
 void TForm::ApplyTabOrder()
 {
     std::vector<TControl *> controls;
-    for (const auto &component : Components()) {
-        if (auto *control = dynamic_cast<TControl *>(component.get()))
+    for (TComponent *component : Components()) {
+        if (auto *control = dynamic_cast<TControl *>(component))
             controls.push_back(control);
     }
     std::stable_sort(controls.begin(), controls.end(), [](TControl *a, TControl *b) {

@@ -7,10 +7,15 @@
 #include "Font.h"
 #include "UnicodeString.h"
 
+#include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 class QWidget;
 class FormWindow;
+class TPublishedField;
 class TControl;
 
 // A scale the forms apply on top of the screen's, for scales the toolkit does not apply well
@@ -20,6 +25,11 @@ void SetProgramScale(double scale);
 // A top-level window built from its stored description. Width and Height are its outer size,
 // frame and title bar included; everything on it is scaled by one factor, ScaleFactor, which
 // is 1 when the window font measures the stored TextHeight.
+//
+// A form class declares what its description binds by name: each component as a field,
+// `TPublished<TMemo> Memo1{this, "Memo1"};`, and each event handler with
+// `PUBLISHED_HANDLER(Button1Click);`. Loading fails, naming it, on a component without its
+// field, a field without its component, or an event naming a handler the class lacks.
 class TForm : public TComponent
 {
 public:
@@ -29,18 +39,19 @@ public:
     // The class name under which the form's stored description is kept.
     virtual std::string ClassName() const = 0;
     // The published handler of that name, or an empty event.
-    virtual TNotifyEvent MethodAddress(const std::string &name);
-    // Binds a component read from the description to the published field of its name.
-    virtual void SetComponentField(const std::string &name, TComponent *component);
+    TNotifyEvent MethodAddress(const std::string &name) const;
+    // Binds a component read from the description to the published field of its name;
+    // throws EReadError when there is none, or it is of another class or already bound.
+    void BindComponent(TComponent *component);
+    // Throws EReadError naming the first published field that no component was bound to.
+    void CheckFieldsBound() const;
 
     int Width() const;
     void SetWidth(int width);
     int Height() const;
     void SetHeight(int height);
     int ClientWidth() const;
-    void SetClientWidth(int width);
     int ClientHeight() const;
-    void SetClientHeight(int height);
     UnicodeString Caption() const;
     void SetCaption(const UnicodeString &caption);
     TColor Color() const { return m_color; }
@@ -52,7 +63,6 @@ public:
 
     void Show();
     bool Visible() const;
-    void Close();
 
     // Runs OnCreate; an exception that leaves it is shown and the creation goes on.
     void DoCreate();
@@ -63,29 +73,19 @@ public:
 
     QWidget *Window() const;
 
-protected:
-    // For SetComponentField: stores the component in a field of the matching class.
-    template <class T>
-    static bool Publish(const std::string &name, TComponent *component, const char *field,
-                        T *&member)
-    {
-        if (name != field)
-            return false;
-        member = dynamic_cast<T *>(component);
-        if (!member)
-            throw EReadError("Error reading " + name + ": its class does not match the field");
-        return true;
-    }
-
 private:
-    friend class FormWindow;
+    friend class TPublishedField;
+    friend class TPublishedHandler;
+
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
     void ApplyOuterSize();
     void FrameKnown();
     void ApplyTabOrder();
 
-    FormWindow *m_window;
+    FormWindow *m_window; // top-level, no Qt parent: the form deletes it
     TFont m_font;
-    TCanvas m_canvas{*this};
+    TCanvas m_canvas;
     TColor m_color = clBtnFace;
     double m_scale = 1.0;
     int m_textHeight = 13;
@@ -93,4 +93,66 @@ private:
     int m_outerHeight = 0;
     bool m_outerSizePending = false;
     TNotifyEvent m_onCreate;
+    std::vector<std::pair<std::string, TPublishedField *>> m_fields;
+    std::map<std::string, TNotifyEvent> m_handlers;
 };
+
+// A published component field, registered with its form under its name when the form is
+// constructed; TPublished<T> is the one to declare.
+class TPublishedField
+{
+public:
+    TPublishedField(TForm *form, const char *name);
+    virtual ~TPublishedField() = default;
+    TPublishedField(const TPublishedField &) = delete;
+    TPublishedField &operator=(const TPublishedField &) = delete;
+
+protected:
+    friend class TForm;
+    // Takes the component if it is of the field's class.
+    virtual bool Bind(TComponent *component) = 0;
+    virtual bool Bound() const = 0;
+};
+
+// A field holding the form's component of that name and class once the description is loaded;
+// used as a pointer to it.
+template <class T>
+class TPublished : public TPublishedField
+{
+public:
+    TPublished(TForm *form, const char *name) : TPublishedField(form, name) {}
+
+    T *operator->() const { return m_component; }
+    operator T *() const { return m_component; }
+
+private:
+    bool Bind(TComponent *component) override
+    {
+        m_component = dynamic_cast<T *>(component);
+        return m_component != nullptr;
+    }
+    bool Bound() const override { return m_component != nullptr; }
+
+    T *m_component = nullptr;
+};
+
+// Registers a method `void (Form::*)(TObject *)` with its form under its name.
+class TPublishedHandler
+{
+public:
+    template <class Form>
+    TPublishedHandler(Form *form, const char *name, void (Form::*method)(TObject *))
+    {
+        Register(form, name, [form, method](TObject *sender) { (form->*method)(sender); });
+    }
+
+private:
+    static void Register(TForm *form, const char *name, TNotifyEvent handler);
+};
+
+// Declares the event handler `void Name(TObject *Sender)` of a form class, published under
+// its name.
+#define PUBLISHED_HANDLER(Name) \
+    void Name(TObject *Sender); \
+    const TPublishedHandler Name##Published = {this, #Name, \
+                                               &std::remove_pointer_t<decltype(this)>::Name}

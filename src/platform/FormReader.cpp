@@ -184,10 +184,11 @@ void ReadForm(TForm *form, std::string_view description)
             throw EClassNotFound("Class " + child.className + " not found");
         TComponent *component = factory->second(form);
         component->SetName(child.name);
-        form->SetComponentField(child.name, component);
+        form->BindComponent(component);
         ReadProperties(component, child, reader);
     }
-    for (const auto &component : form->Components())
+    form->CheckFieldsBound();
+    for (TComponent *component : form->Components())
         component->Loaded();
     form->Loaded();
 }

@@ -10,6 +10,8 @@
 #include "TextFile.h"
 
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,11 +22,6 @@ namespace {
 
 // Eight columns of number and character fit the stored pane at 8 points.
 constexpr double kTabStop = 47;
-
-bool EndsWithLineBreak(const UnicodeString &text)
-{
-    return text.size() >= 2 && text[text.size() - 2] == u'\r' && text.back() == u'\n';
-}
 
 // A pane takes a text up to its first U+0000.
 UnicodeString UpToNul(UnicodeString text)
@@ -70,7 +67,7 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
 
 int TStrings::Add(const UnicodeString &line)
 {
-    m_memo.Append((m_memo.m_text.empty() || EndsWithLineBreak(m_memo.m_text) ? u"" : u"\r\n")
+    m_memo.Append((m_memo.m_text.empty() || MemoEndsWithBreak(m_memo.m_text) ? u"" : u"\r\n")
                   + UpToNul(line) + u"\r\n");
     return Count() - 1;
 }
@@ -83,36 +80,22 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
         throw EInvalidOperation("Text exceeds memo capacity");
     UnicodeString text = UpToNul(DecodeText(*bytes, SystemAnsiCodePage()));
     bytes.reset();
-    m_memo.Widget()->setUpdatesEnabled(false);
+    // No painting until the whole text is in, also when putting it in fails.
+    QWidget *widget = m_memo.Widget();
+    const bool updates = widget->updatesEnabled();
+    widget->setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([widget, updates] { widget->setUpdatesEnabled(updates); });
     m_memo.SetText(std::move(text));
-    m_memo.Widget()->setUpdatesEnabled(true);
 }
 
 int TStrings::Count() const
 {
-    const UnicodeString &text = m_memo.m_text;
-    int count = 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == u'\r' && text[i + 1] == u'\n') {
-            ++count;
-            ++i;
-        }
-    }
-    return count + (!text.empty() && !EndsWithLineBreak(text) ? 1 : 0);
+    return static_cast<int>(MemoLineCount(m_memo.m_text));
 }
 
 UnicodeString TStrings::Strings(int index) const
 {
-    const UnicodeString &text = m_memo.m_text;
-    size_t start = 0;
-    for (int line = 0; line < index; ++line) {
-        const size_t end = text.find(u"\r\n", start);
-        if (end == UnicodeString::npos)
-            return {};
-        start = end + 2;
-    }
-    const size_t end = text.find(u"\r\n", start);
-    return text.substr(start, end == UnicodeString::npos ? UnicodeString::npos : end - start);
+    return index < 0 ? UnicodeString() : MemoLine(m_memo.m_text, static_cast<size_t>(index));
 }
 
 TMemo::TMemo(TForm *owner)
@@ -132,19 +115,19 @@ void TMemo::SetText(UnicodeString text)
         return;
     m_text = std::move(text);
     FitWrapMode(MeasureMemoText(m_text).longestLine, true);
-    m_updating = true;
+    const QScopedValueRollback updating(m_updating, true);
     m_widget->setPlainText(ToQString(MemoDisplayText(m_text)));
-    m_updating = false;
 }
 
 void TMemo::Append(const UnicodeString &text)
 {
     FitWrapMode(MeasureMemoText(text).longestLine, false);
-    m_updating = true;
     QTextCursor cursor(m_widget->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(ToQString(MemoDisplayText(text)));
-    m_updating = false;
+    {
+        const QScopedValueRollback updating(m_updating, true);
+        cursor.insertText(ToQString(MemoDisplayText(text)));
+    }
     m_text += text;
     m_widget->document()->clearUndoRedoStacks();
     m_widget->setTextCursor(cursor);

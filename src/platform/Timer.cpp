@@ -54,10 +54,8 @@ void TTimer::ReadProperty(const FormProperty &property, TReader &reader)
         SetEnabled(reader.Boolean(property));
     else if (name == "OnTimer")
         SetOnTimer(reader.Method(property));
-    else if (name == "Left")
-        m_designLeft = reader.Integer(property);
-    else if (name == "Top")
-        m_designTop = reader.Integer(property);
+    else if (name == "Left" || name == "Top")
+        reader.Integer(property); // where the designer showed it; nothing at run time
     else
         TComponent::ReadProperty(property, reader);
 }

@@ -13,21 +13,19 @@ public:
     explicit TTimer(TForm *owner);
     ~TTimer() override;
 
-    int Interval() const { return m_interval; }
-    void SetInterval(int milliseconds);
-    bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
-    void SetOnTimer(TNotifyEvent handler);
 
     void ReadProperty(const FormProperty &property, TReader &reader) override;
 
 private:
+    void SetInterval(int milliseconds);
+    void SetOnTimer(TNotifyEvent handler);
     void UpdateTimer();
 
+    // The timer owns its QTimer; the form's window is its Qt parent only for the thread it
+    // runs on.
     QTimer *m_timer;
     int m_interval = 1000;
     bool m_enabled = true;
     TNotifyEvent m_onTimer;
-    int m_designLeft = 0; // where the designer showed it; no effect at run time
-    int m_designTop = 0;
 };

@@ -2,6 +2,7 @@
 #include "CreditTicker.h"
 #include "ErrorBoxAnswerer.h"
 #include "Exceptions.h"
+#include "FormReader.h"
 #include "Random.h"
 #include "TableRow.h"
 #include "TestText.h"
@@ -52,29 +53,11 @@ private slots:
         Start();
     }
 
-    void Start()
-    {
-        m_app = std::make_unique<TApplication>();
-        Application->SetMainFormOnTaskBar(true);
-        Application->CreateForm(Form1);
-        Application->ShowMainForm();
-        m_window = Form1->Window();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QApplication::setActiveWindow(m_window);
-    }
-
     void cleanup()
     {
         m_app.reset();
         Form1 = nullptr;
         m_answerer.reset();
-    }
-
-    static void Write(const char *name, const QByteArray &bytes)
-    {
-        QFile file(name);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
     }
 
     void layoutAfterCreate_data()
@@ -481,6 +464,41 @@ private slots:
         QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
     }
 
+    // The window's own description, edited: a name that binds to nothing stops the loading.
+    void editedDescriptionFailsNamingIt_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("component renamed") << "object Memo2: TMemo"
+                                           << "object Memo3: TMemo"
+                                           << "Error reading Memo3: TForm1 has no field Memo3";
+        QTest::newRow("handler renamed")
+            << "OnClick = Button2Click"
+            << "OnClick = Button3Click"
+            << "Error reading Button2.OnClick: Invalid property value (the form has no handler "
+               "Button3Click)";
+    }
+
+    void editedDescriptionFailsNamingIt()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QFile resource(QStringLiteral(":/forms/TFORM1"));
+        QVERIFY(resource.open(QIODevice::ReadOnly));
+        QString description = QString::fromUtf8(resource.readAll());
+        QVERIFY(description.contains(from));
+        description.replace(from, to);
+        TForm1 form(nullptr);
+        try {
+            ReadForm(&form, description.toStdString());
+            QFAIL("loaded");
+        } catch (const EReadError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+    }
+
     void closingEndsTheLoop()
     {
         QTimer::singleShot(0, m_window, [this] { m_window->close(); });
@@ -488,6 +506,24 @@ private slots:
     }
 
 private:
+    void Start()
+    {
+        m_app = std::make_unique<TApplication>();
+        Application->SetMainFormOnTaskBar(true);
+        Application->CreateForm(Form1);
+        Application->ShowMainForm();
+        m_window = Form1->Window();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QApplication::setActiveWindow(m_window);
+    }
+
+    static void Write(const char *name, const QByteArray &bytes)
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ErrorBoxAnswerer> m_answerer;
     std::unique_ptr<TApplication> m_app;

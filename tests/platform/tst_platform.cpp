@@ -19,35 +19,52 @@
 
 namespace {
 
-// A form whose description each test writes itself.
+// Forms whose descriptions the tests write themselves: one with a pane, one with a button,
+// a timer and handlers.
+class TMemoForm : public TForm
+{
+public:
+    using TForm::TForm;
+    std::string ClassName() const override { return "TMemoForm"; }
+    TPublished<TMemo> memo{this, "Memo"};
+};
+
 class TTestForm : public TForm
 {
 public:
     using TForm::TForm;
     std::string ClassName() const override { return "TTestForm"; }
-    TNotifyEvent MethodAddress(const std::string &name) override
-    {
-        if (name == "Tick")
-            return [this](TObject *) { ++ticks; };
-        if (name == "Fail")
-            return [](TObject *) { throw Exception(u"Click fails"); };
-        if (name == "FailAlloc")
-            return [](TObject *) { throw std::bad_alloc(); };
-        return {};
-    }
-    void SetComponentField(const std::string &name, TComponent *component) override
-    {
-        Publish(name, component, "Memo", memo) || Publish(name, component, "Timer", timer)
-            || Publish(name, component, "Button", button);
-    }
-
-    TMemo *memo = nullptr;
-    TTimer *timer = nullptr;
-    TButton *button = nullptr;
+    TPublished<TButton> button{this, "Button"};
+    TPublished<TTimer> timer{this, "Timer"};
+    PUBLISHED_HANDLER(Tick);
+    PUBLISHED_HANDLER(Fail);
+    PUBLISHED_HANDLER(FailAlloc);
     int ticks = 0;
 };
 
-const char *const kMemoForm = R"(object F: TTestForm
+void TTestForm::Tick(TObject *)
+{
+    ++ticks;
+}
+
+void TTestForm::Fail(TObject *)
+{
+    throw Exception(u"Click fails");
+}
+
+void TTestForm::FailAlloc(TObject *)
+{
+    throw std::bad_alloc();
+}
+
+// The components TTestForm needs, after the given lines.
+std::string TestForm(const std::string &lines)
+{
+    return "object F: TTestForm\n" + lines
+           + "  object Button: TButton\n  end\n  object Timer: TTimer\n  end\nend\n";
+}
+
+const char *const kMemoForm = R"(object F: TMemoForm
   ClientWidth = 300
   ClientHeight = 200
   Font.Height = -11
@@ -104,8 +121,8 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown property")
-            << "object F: TTestForm\n  object Memo: TMemo\n    Colour = 1\n  end\nend"
-            << "Error reading Memo.Colour: Property Colour does not exist";
+            << "object F: TTestForm\n  object Button: TButton\n    Colour = 1\n  end\nend"
+            << "Error reading Button.Colour: Property Colour does not exist";
         QTest::newRow("unknown class")
             << "object F: TTestForm\n  object Grid: TStringGrid\n  end\nend"
             << "Class TStringGrid not found";
@@ -115,9 +132,18 @@ private slots:
         QTest::newRow("wrong value kind")
             << "object F: TTestForm\n  Caption = 5\nend"
             << "Error reading F.Caption: Invalid property value (a string was expected)";
+        QTest::newRow("misspelled component")
+            << QString::fromStdString(TestForm("  object Buton: TButton\n  end\n"))
+            << "Error reading Buton: TTestForm has no field Buton";
+        QTest::newRow("field left unbound")
+            << "object F: TTestForm\n  object Button: TButton\n  end\nend"
+            << "Error reading F: the description has no component Timer";
         QTest::newRow("field of another class")
-            << "object F: TTestForm\n  object Memo: TButton\n  end\nend"
-            << "Error reading Memo: its class does not match the field";
+            << "object F: TTestForm\n  object Button: TMemo\n  end\nend"
+            << "Error reading Button: its class does not match the field";
+        QTest::newRow("one name twice")
+            << QString::fromStdString(TestForm("  object Timer: TTimer\n  end\n"))
+            << "Error reading Timer: a component named Timer already exists";
         QTest::newRow("another form's description")
             << "object G: TOther\nend"
             << "The form description is for TOther, not TTestForm";
@@ -136,9 +162,31 @@ private slots:
         }
     }
 
+    // A component destroyed on its own leaves its owner, which then destroys only the rest.
+    void componentDeletedBeforeItsOwner()
+    {
+        auto form = std::make_unique<TMemoForm>(nullptr);
+        ReadForm(form.get(), kMemoForm);
+        auto *button = new TButton(form.get());
+        QCOMPARE(form->Components(), (std::vector<TComponent *>{form->memo, button}));
+        delete form->memo;
+        QCOMPARE(form->Components(), std::vector<TComponent *>{button});
+        QVERIFY(!form->Window()->findChild<QPlainTextEdit *>("Memo"));
+        form.reset(); // no use after free under AddressSanitizer
+    }
+
+    // Without an application object, a handler's exception goes on to whoever raised the event.
+    void handlerExceptionWithoutApplication()
+    {
+        m_app.reset();
+        TTestForm form(nullptr);
+        ReadForm(&form, TestForm("  OnCreate = Fail\n"));
+        QVERIFY_THROWS_EXCEPTION(Exception, form.DoCreate());
+    }
+
     void memoKeepsItsTextExactly()
     {
-        TTestForm form(nullptr);
+        TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
         TMemo &memo = *form.memo;
 
@@ -164,7 +212,7 @@ private slots:
 
     void memoFollowsTheUser()
     {
-        TTestForm form(nullptr);
+        TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
         form.Show();
         QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
@@ -273,7 +321,7 @@ private slots:
         else
             QVERIFY(file.resize(kind == "sparse" ? qint64(1) << 40 : qint64(MemoMaxFileBytes) + 1));
         file.close();
-        TTestForm form(nullptr);
+        TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
         form.memo->SetText(u"");
         try {
@@ -297,7 +345,7 @@ private slots:
                               6)
                    + QByteArray(int(MemoBudget / MemoLineCost) + 1, '\n'));
         file.close();
-        TTestForm form(nullptr);
+        TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
         form.memo->Lines()->LoadFromFile(u"doc.txt");
         QVERIFY(form.memo->Text() == u"a");
@@ -319,7 +367,7 @@ private slots:
     // none goes back to word boundaries.
     void longLinesWrapAnywhere()
     {
-        TTestForm form(nullptr);
+        TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
         auto *pane = form.Window()->findChild<QPlainTextEdit *>("Memo");
         form.memo->SetText(UnicodeString(MemoWordWrapLimit + 1, u'x'));
@@ -334,9 +382,8 @@ private slots:
     void outOfMemoryIsSaidPlainly()
     {
         TTestForm form(nullptr);
-        ReadForm(
-            &form,
-            "object F: TTestForm\n  object Button: TButton\n    OnClick = FailAlloc\n  end\nend");
+        ReadForm(&form, "object F: TTestForm\n  object Button: TButton\n    OnClick = FailAlloc\n"
+                        "  end\n  object Timer: TTimer\n  end\nend");
         ErrorBoxAnswerer answerer;
         form.button->Click();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Out of memory.")});

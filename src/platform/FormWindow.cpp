@@ -1,0 +1,85 @@
+#include "FormWindow.h"
+
+#include "QtBridge.h"
+
+#include <QCloseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+bool CanvasLayer::Paint(const QRect &rect, qreal pixelRatio,
+                        const std::function<void(QPainter &)> &paint)
+{
+    Grow(rect, pixelRatio);
+    QPainter painter;
+    if (!painter.begin(&m_image))
+        return false;
+    painter.translate(-m_rect.topLeft());
+    paint(painter);
+    return painter.end();
+}
+
+void CanvasLayer::Grow(const QRect &rect, qreal pixelRatio)
+{
+    if (!m_image.isNull() && m_rect.contains(rect))
+        return;
+    const QRect grown = m_image.isNull() ? rect : m_rect.united(rect);
+    QImage layer(QSize(ScaledPx(grown.width(), pixelRatio), ScaledPx(grown.height(), pixelRatio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(pixelRatio);
+    layer.fill(Qt::transparent);
+    if (!m_image.isNull()) {
+        QPainter painter(&layer);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(m_rect.topLeft() - grown.topLeft(), m_image);
+    }
+    m_image = std::move(layer);
+    m_rect = grown;
+}
+
+void CanvasLayer::Compose(QPainter &painter, const QRegion &region) const
+{
+    if (m_image.isNull())
+        return;
+    painter.setClipRegion(region);
+    painter.drawImage(m_rect.topLeft(), m_image);
+}
+
+bool FormWindow::event(QEvent *event)
+{
+    // The window manager's frame is known only once the window is mapped.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize
+         || event->type() == QEvent::Show)
+        && OnGeometryChange)
+        OnGeometryChange();
+    return QWidget::event(event);
+}
+
+void FormWindow::showEvent(QShowEvent *)
+{
+    m_layer.Clear();
+}
+
+void FormWindow::resizeEvent(QResizeEvent *)
+{
+    m_layer.Clear();
+}
+
+void FormWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        m_layer.Clear();
+    QWidget::changeEvent(event);
+}
+
+void FormWindow::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    m_layer.Compose(painter, event->region());
+}
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (OnClose)
+        OnClose();
+}
