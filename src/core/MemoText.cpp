@@ -81,6 +81,36 @@ UnicodeString MemoTypedText(const UnicodeString &displayed)
     return out;
 }
 
+UnicodeString MemoClipboardText(const UnicodeString &text)
+{
+    UnicodeString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (MemoBreakAt(text, i))
+            ++i;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+UnicodeString MemoPastedText(const UnicodeString &pasted)
+{
+    const size_t end = std::min(pasted.find(u'\0'), pasted.size());
+    UnicodeString out;
+    out.reserve(end);
+    for (size_t i = 0; i < end;) {
+        const size_t lineBreak =
+            ReadBreakLength(pasted[i], [&] { return i + 1 < end ? pasted[i + 1] : u'\0'; });
+        if (lineBreak == 0) {
+            out.push_back(pasted[i++]);
+        } else {
+            out += u"\r\n";
+            i += lineBreak;
+        }
+    }
+    return out;
+}
+
 MemoCost MeasureMemoText(const UnicodeString &text)
 {
     return MeasureUnits(text.size(), [&text](size_t i) { return MemoUnit{text[i], 1}; });

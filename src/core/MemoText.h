@@ -47,6 +47,14 @@ size_t MemoTextSpan(const UnicodeString &text, size_t start, size_t displayCount
 // itself, with each line break as CR LF.
 UnicodeString MemoTypedText(const UnicodeString &displayed);
 
+// A piece of a pane's text as the clipboard gets it: every CR LF as LF, the Linux convention;
+// every other code unit, control characters included, as itself.
+UnicodeString MemoClipboardText(const UnicodeString &text);
+
+// What pasted text adds to a pane's text: itself up to its first U+0000, with each line break
+// (CR LF, a lone CR or a lone LF) as CR LF.
+UnicodeString MemoPastedText(const UnicodeString &pasted);
+
 // What a text will cost a pane: its code units and lines once every line break is CR LF, up to
 // its first U+0000, and the length of its longest line.
 struct MemoCost

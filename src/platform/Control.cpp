@@ -19,7 +19,7 @@ TControl::TControl(TForm *owner, QWidget *widget)
             m_parentFont = false;
         ApplyFont();
     };
-    ApplyFont();
+    ShowFont(m_font); // no virtual call: a derived class is not constructed yet
 }
 
 TControl::~TControl()
@@ -113,10 +113,15 @@ void TControl::ApplyGeometry()
 
 void TControl::ApplyFont()
 {
-    m_widget->setFont(ToQFont(m_font, m_form->ScaleFactor()));
-    if (!IsSystemColor(m_font.Color())) {
+    ShowFont(DisplayFont());
+}
+
+void TControl::ShowFont(const TFont &font)
+{
+    m_widget->setFont(ToQFont(font, m_form->ScaleFactor()));
+    if (!IsSystemColor(font.Color())) {
         QPalette palette = m_widget->palette();
-        const QColor color = ToQColor(m_font.Color(), palette);
+        const QColor color = ToQColor(font.Color(), palette);
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, color);
         m_widget->setPalette(palette);

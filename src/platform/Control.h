@@ -38,12 +38,16 @@ protected:
     friend class TForm;
     QWidget *Widget() const { return m_widget; }
     TForm *Form() const { return m_form; }
+    // The font the widget shows: the control's own, unless the control shows it otherwise.
+    virtual TFont DisplayFont() const { return m_font; }
+    // Gives the widget the display font at the form's scale.
+    virtual void ApplyFont();
 
 private:
     void SetLeft(int left);
     void SetParentFont(bool parentFont);
     void ApplyGeometry();
-    void ApplyFont();
+    void ShowFont(const TFont &font);
 
     TForm *m_form;
     // The control owns its widget; the form's window is the widget's Qt parent only to place it.

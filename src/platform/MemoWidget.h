@@ -1,14 +1,42 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
-// at paragraph ends, and hides its selection while it does not have the focus.
+// at paragraph ends, and hides its selection while it does not have the focus. What depends on
+// the memo's own text it asks the memo for.
 class MemoWidget : public QPlainTextEdit
 {
 public:
     explicit MemoWidget(QWidget *parent);
 
+    // The clipboard's text for the display positions [from, to).
+    std::function<QString(int from, int to)> CopyText;
+    // Puts pasted or dropped text in place of the selection.
+    std::function<void(const QString &text)> Paste;
+    // The inspector's tip for the display position, and the range of positions it holds for;
+    // an empty tip where there is none.
+    std::function<QString(int position, int &from, int &to)> TipAt;
+    // Zooms the displayed text by steps; 0 goes back to the pane's own size.
+    std::function<void(int steps)> Zoom;
+
+    // Shows the inspector's tip for the character at the caret; false where there is none.
+    bool ShowTipAtCaret();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    // The display position of the character under a point of the viewport, or -1.
+    int CharacterAt(const QPoint &point) const;
+    // Where the characters [from, to) of one line lie in the viewport.
+    QRect SpanRect(int from, int to) const;
+
+    int m_wheelDelta = 0;
 };

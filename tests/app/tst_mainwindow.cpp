@@ -9,6 +9,7 @@
 #include "Unit1.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QtTest>
 
 // Keeps the rectangle of every paint event a widget gets.
@@ -264,6 +267,173 @@ private slots:
         Form1->Memo1->Lines()->Add(u"typed");
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
         QCOMPARE(Q(Form1->Memo1->Text()), expected);
+    }
+
+    // The inspector over a cell of the table, and nowhere else: not over fragments, a row the
+    // user edited, the blank after a row, or the lower pane.
+    void inspectorOverTableCells_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("offset"); // in the line's text; -1: past its end
+        QTest::addColumn<QString>("figures");
+        QTest::newRow("è") << "table"
+                           << "Memo1" << 8 << 42
+                           << QString::fromUtf8("232 · 0xE8 · 0350 · 1110 1000");
+        QTest::newRow("code 65's digits")
+            << "table"
+            << "Memo1" << 1 << 10 << QString::fromUtf8("65 · 0x41 · 0101 · 0100 0001");
+        QTest::newRow("past the row") << "table"
+                                      << "Memo1" << 8 << -1 << "";
+        QTest::newRow("fragments") << "fragments"
+                                   << "Memo1" << 0 << 1 << "";
+        QTest::newRow("edited row") << "edited"
+                                    << "Memo1" << 8 << 42 << "";
+        QTest::newRow("lower pane") << "table"
+                                    << "Memo2" << 0 << 1 << "";
+    }
+
+    void inspectorOverTableCells()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, pane);
+        QFETCH(int, line);
+        QFETCH(int, offset);
+        QFETCH(QString, figures);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        if (setup == "fragments")
+            QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        auto *edit = m_window->findChild<QPlainTextEdit *>(pane);
+        if (setup == "edited") {
+            QTextCursor end(edit->document()->findBlockByNumber(line));
+            end.movePosition(QTextCursor::EndOfBlock);
+            edit->setTextCursor(end);
+            QTest::keyClicks(edit, "x");
+        }
+        const QTextBlock block = edit->document()->findBlockByNumber(line);
+        QTextCursor at(block);
+        at.setPosition(block.position() + (offset < 0 ? block.length() - 1 : offset));
+        const QRect caret = edit->cursorRect(at);
+        // Over the character's middle, or well past the row's end.
+        const QPoint point =
+            offset < 0 ? caret.center() + QPoint(40, 0) : caret.center() + QPoint(3, 0);
+        QHelpEvent hover(QEvent::ToolTip, point, edit->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(edit->viewport(), &hover);
+        if (figures.isEmpty()) {
+            QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
+            return;
+        }
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(figures), qPrintable(QToolTip::text()));
+        if (line != 8)
+            return;
+        // The same in the tree that screen readers read, as plain text.
+        QWidget *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        }
+        QVERIFY(tip);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(tip);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::ToolTip);
+        const QString read = accessible->text(QAccessible::Name);
+        for (const char *part :
+             {"232 · 0xE8 · 0350 · 1110 1000", "è", "U+00E8 LATIN SMALL LETTER E WITH GRAVE",
+              "Ve Windows-1250: č (U+010D LATIN SMALL LETTER C WITH CARON)"})
+            QVERIFY2(read.contains(QString::fromUtf8(part)), qPrintable(read));
+        QToolTip::hideText();
+    }
+
+    void inspectorKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << int(Qt::ControlModifier);
+    }
+
+    void inspectorKey()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
+        edit->setFocus();
+        QTextCursor cursor(edit->document()->findBlockByNumber(10));
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 3); // code 10
+        edit->setTextCursor(cursor);
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains("U+000A LINE FEED"), qPrintable(QToolTip::text()));
+        QCOMPARE(Q(Form1->Memo1->Lines()->Strings(10)), Q(BuildTableRow(10))); // nothing typed
+        QToolTip::hideText();
+    }
+
+    // Zoom changes what a pane shows, never its font; the table button still sets 8 points.
+    void zoomInAPane()
+    {
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
+        const auto shown = [edit] { return QFontInfo(edit->font()).pointSize(); };
+        edit->setFocus();
+        const QPoint middle = edit->viewport()->rect().center();
+        QWheelEvent wheel(middle, edit->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 240),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit->viewport(), &wheel);
+        QCOMPARE(shown(), 10); // 8, two steps up
+        QCOMPARE(Form1->Memo1->Font()->Size(), 8);
+        QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(shown(), 9);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QCOMPARE(Form1->Memo1->Font()->Size(), 8);
+        QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(edit, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(shown(), 72);
+        QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(shown(), 48); // one step back from the largest
+        QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(shown(), 8);
+        QCOMPARE(edit->font(), m_window->findChild<QPlainTextEdit *>("Memo1")->font());
+    }
+
+    // The clipboard gets the pane's own text, line breaks as LF; pasting puts it back.
+    void copyGivesTheTextAsItIs()
+    {
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QString table;
+        for (int row = 0; row < TableRows; ++row)
+            table += Q(BuildTableRow(row)) + "\n";
+        QCOMPARE(QGuiApplication::clipboard()->text(), table);
+
+        // Row 5 from its first cell's character to the next code: "\u0005\t37".
+        QTextCursor cursor(edit->document()->findBlockByNumber(5));
+        cursor.setPosition(cursor.position() + 2);
+        cursor.setPosition(cursor.position() + 4, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"\u0005\t37"));
+
+        // Pasted into the lower pane: the character itself in the text, ▯ on screen.
+        auto *lower = m_window->findChild<QPlainTextEdit *>("Memo2");
+        lower->setFocus();
+        lower->moveCursor(QTextCursor::End);
+        QTest::keyClick(lower, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Q(Form1->Memo2->Text()), QString::fromUtf16(u"\u00DAvod\r\n\u0005\t37"));
+        QVERIFY(lower->toPlainText().endsWith(QString::fromUtf16(u"\u25AF\t37")));
+        // Cutting it again leaves the text as it was.
+        QTest::keyClick(lower, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(lower, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(lower, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(lower, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(lower, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Q(Form1->Memo2->Text()), QString::fromUtf16(u"\u00DAvod\r\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"\u0005\t37"));
     }
 
     void rowsStandAlignedOnOneLine()

@@ -34,6 +34,38 @@ private slots:
         QCOMPARE(Q(MemoDisplayText(U(text))), display);
     }
 
+    void clipboardAndPaste_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("pasted"); // the clipboard's text pasted back
+        QTest::newRow("breaks become LF and back") << "a\r\nb\r\n"
+                                                   << "a\nb\n"
+                                                   << "a\r\nb\r\n";
+        QTest::newRow("controls as themselves") << QString::fromUtf16(u"5\t\u0005\t128\t\u0080\t")
+                                                << QString::fromUtf16(u"5\t\u0005\t128\t\u0080\t")
+                                                << QString::fromUtf16(u"5\t\u0005\t128\t\u0080\t");
+        QTest::newRow("a lone LF is copied raw, pasted as a break") << "10\t\n\t"
+                                                                    << "10\t\n\t"
+                                                                    << "10\t\r\n\t";
+        QTest::newRow("a lone CR too") << "a\rb"
+                                       << "a\rb"
+                                       << "a\r\nb";
+    }
+
+    void clipboardAndPaste()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        QCOMPARE(Q(MemoClipboardText(U(text))), clipboard);
+        QTEST(Q(MemoPastedText(U(clipboard))), "pasted");
+    }
+
+    void pasteStopsAtNul()
+    {
+        QCOMPARE(Q(MemoPastedText(UnicodeString(u"ab\0cd", 5))), QStringLiteral("ab"));
+    }
+
     void spanCountsLineBreaksTwice()
     {
         const UnicodeString text = u"ab\r\ncd\re";

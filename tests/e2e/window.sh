@@ -45,6 +45,20 @@ after=$(xsession_pane_ink "$window" "$artifacts/window-table.png")
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
     || fail "the upper pane shows no table after the click ($before -> $after)"
 
+# Resting on the character of code 232 (row 8, last column) brings up the inspector: a second
+# window of the program's, the tooltip; on the lower pane, which shows no table, it goes again.
+visible() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+xdotool mousemove --window "$window" 718 121
+for _ in $(seq 60); do [ "$(visible)" -eq 2 ] && break; sleep 0.05; done
+[ "$(visible)" -eq 2 ] || fail "no inspector over the cell of code 232"
+x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+read -r left _ top _ <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+import -window root -crop "800x600+$((x - left))+$((y - top))" "$artifacts/window-inspector.png"
+xdotool mousemove --window "$window" 400 520
+for _ in $(seq 60); do [ "$(visible)" -eq 1 ] && break; sleep 0.05; done
+[ "$(visible)" -eq 1 ] || fail "the inspector stays over the lower pane"
+
 # The credit line near the foot: its cells start 45 pixels above the outer bottom edge, below the
 # lower pane's last row (557), on the window's background. By now the first pass has been typed.
 sleep 1.5
