@@ -91,7 +91,7 @@ UnicodeString Figures(int code)
             binary.push_back(u' ');
     }
     return decimal + u" · 0x" + Hex4(static_cast<unsigned>(code)).substr(2) + u" · " + octal
-        + u" · " + binary;
+           + u" · " + binary;
 }
 
 } // namespace
@@ -117,8 +117,8 @@ CodeInspection InspectCode(int code)
     else if (entry.windows1250 == code)
         inspection.windows1250 = u"Ve Windows-1250 tentýž znak.";
     else
-        inspection.windows1250 = u"Ve Windows-1250: " + UnicodeString(1, entry.windows1250)
-            + u" (" + Named(entry.windows1250, entry.windows1250Name) + u")";
+        inspection.windows1250 = u"Ve Windows-1250: " + UnicodeString(1, entry.windows1250) + u" ("
+                                 + Named(entry.windows1250, entry.windows1250Name) + u")";
     if (TableCellChar(code) != code)
         inspection.tableNote = u"Tabulka místo něj ukazuje znak 5 (ENQ).";
     return inspection;

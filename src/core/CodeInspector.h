@@ -7,13 +7,13 @@
 // What the table's inspector tells about a code 0 to 255, in Czech.
 struct CodeInspection
 {
-    UnicodeString figures;      // "232 · 0xE8 · 0350 · 1110 1000"
-    UnicodeString glyph;        // the character, or its abbreviation where it has no glyph
-    bool abbreviated = false;   // the glyph is an abbreviation ("LF", "NBSP")
-    UnicodeString meaning;      // a short Czech meaning, for the common ones
-    UnicodeString unicode;      // "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
-    UnicodeString windows1250;  // what the same byte stands for in Windows-1250
-    UnicodeString tableNote;    // why the table shows another character, for 0 and 9
+    UnicodeString figures;     // "232 · 0xE8 · 0350 · 1110 1000"
+    UnicodeString glyph;       // the character, or its abbreviation where it has no glyph
+    bool abbreviated = false;  // the glyph is an abbreviation ("LF", "NBSP")
+    UnicodeString meaning;     // a short Czech meaning, for the common ones
+    UnicodeString unicode;     // "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
+    UnicodeString windows1250; // what the same byte stands for in Windows-1250
+    UnicodeString tableNote;   // why the table shows another character, for 0 and 9
 };
 
 CodeInspection InspectCode(int code);

@@ -19,8 +19,8 @@ private slots:
         QTest::addColumn<QString>("windows1250");
         const QString same = QString::fromUtf8("Ve Windows-1250 tentýž znak.");
         QTest::newRow("NUL") << 0 << QString::fromUtf8("0 · 0x00 · 0 · 0000 0000") << "NUL"
-                             << QString::fromUtf8("nulový znak, konec řetězce")
-                             << "U+0000 NULL" << same;
+                             << QString::fromUtf8("nulový znak, konec řetězce") << "U+0000 NULL"
+                             << same;
         QTest::newRow("TAB") << 9 << QString::fromUtf8("9 · 0x09 · 011 · 0000 1001") << "HT"
                              << QString::fromUtf8("tabulátor") << "U+0009 CHARACTER TABULATION"
                              << same;
@@ -46,20 +46,20 @@ private slots:
             << 159 << QString::fromUtf8("159 · 0x9F · 0237 · 1001 1111") << "APC"
             << QString::fromUtf8("řídicí znak C1") << "U+009F APPLICATION PROGRAM COMMAND"
             << QString::fromUtf8("Ve Windows-1250: ź (U+017A LATIN SMALL LETTER Z WITH ACUTE)");
-        QTest::newRow("NBSP") << 160 << QString::fromUtf8("160 · 0xA0 · 0240 · 1010 0000")
-                              << "NBSP" << QString::fromUtf8("nezlomitelná mezera")
-                              << "U+00A0 NO-BREAK SPACE" << same;
+        QTest::newRow("NBSP") << 160 << QString::fromUtf8("160 · 0xA0 · 0240 · 1010 0000") << "NBSP"
+                              << QString::fromUtf8("nezlomitelná mezera") << "U+00A0 NO-BREAK SPACE"
+                              << same;
         QTest::newRow("SHY") << 173 << QString::fromUtf8("173 · 0xAD · 0255 · 1010 1101") << "SHY"
                              << QString::fromUtf8("měkký spojovník") << "U+00AD SOFT HYPHEN"
                              << same;
         QTest::newRow("è, č in 1250")
-            << 232 << QString::fromUtf8("232 · 0xE8 · 0350 · 1110 1000")
-            << QString::fromUtf8("è") << ""
+            << 232 << QString::fromUtf8("232 · 0xE8 · 0350 · 1110 1000") << QString::fromUtf8("è")
+            << ""
             << "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
             << QString::fromUtf8("Ve Windows-1250: č (U+010D LATIN SMALL LETTER C WITH CARON)");
         QTest::newRow("ÿ, dot above in 1250")
-            << 255 << QString::fromUtf8("255 · 0xFF · 0377 · 1111 1111")
-            << QString::fromUtf8("ÿ") << ""
+            << 255 << QString::fromUtf8("255 · 0xFF · 0377 · 1111 1111") << QString::fromUtf8("ÿ")
+            << ""
             << "U+00FF LATIN SMALL LETTER Y WITH DIAERESIS"
             << QString::fromUtf8("Ve Windows-1250: ˙ (U+02D9 DOT ABOVE)");
         QTest::newRow("undefined in 1250")
@@ -74,8 +74,8 @@ private slots:
         const CodeInspection inspection = InspectCode(code);
         QTEST(Q(inspection.figures), "figures");
         QTEST(Q(inspection.glyph), "glyph");
-        QCOMPARE(inspection.abbreviated, QTest::currentDataTag() != QByteArray("A")
-                                             && code != 232 && code != 255);
+        QCOMPARE(inspection.abbreviated,
+                 QTest::currentDataTag() != QByteArray("A") && code != 232 && code != 255);
         QTEST(Q(inspection.meaning), "meaning");
         QTEST(Q(inspection.unicode), "unicode");
         QTEST(Q(inspection.windows1250), "windows1250");
