@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, and nothing when all are present.
-# Fonts: DejaVu Sans stands in for Tahoma, Liberation Mono for Courier New.
+# Fonts: DejaVu Sans stands in for Tahoma, Liberation Mono for Courier New; Qt's own texts
+# come in Czech from qt6-translations-l10n.
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev fonts-dejavu-core fonts-liberation2)
+build_pkgs=(cmake g++ make qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
 test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev
-           dpkg-dev file desktop-file-utils appstream
+           dpkg-dev file desktop-file-utils appstream lintian
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 
 pkgs=("${build_pkgs[@]}")

@@ -11,11 +11,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTranslator>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +91,12 @@ TApplication::TApplication()
 {
     Application = this;
     SetHandlerExceptionHook([this](TObject *sender) { HandleException(sender); });
+    // The interface is Czech throughout, Qt's own texts too: the panes' context menu, the error
+    // box's button. Without Qt's translations installed they stay in English.
+    m_translator = new QTranslator(QCoreApplication::instance());
+    if (m_translator->load(QStringLiteral("qtbase_cs"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_translator);
     // The program's own icon, which a window without one of its own shows.
     QMap<int, QString> images;
     for (const QFileInfo &image : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
@@ -101,6 +109,8 @@ TApplication::~TApplication()
 {
     while (!m_forms.empty())
         m_forms.pop_back();
+    QCoreApplication::removeTranslator(m_translator);
+    delete m_translator;
     if (Application == this) {
         SetHandlerExceptionHook({});
         Application = nullptr;

@@ -14,6 +14,8 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -80,6 +82,46 @@ MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
     hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                     hidden.brush(QPalette::Inactive, QPalette::Text));
     setPalette(hidden);
+}
+
+bool MemoWidget::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    // The frame is painted on the widget itself, around the viewport that covers the rest.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        const int width = std::max(frameWidth(), 1);
+        QPainterPath ring;
+        ring.addRect(rect());
+        ring.addRect(rect().adjusted(width, width, -width, -width));
+        painter.fillPath(ring, palette().color(QPalette::Active, QPalette::Highlight));
+    }
+    return handled;
+}
+
+void MemoWidget::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // One more line inside the frame, on the viewport's margin, where no text stands.
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void MemoWidget::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    update(); // the frame
+    viewport()->update();
+}
+
+void MemoWidget::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    update();
+    viewport()->update();
 }
 
 void MemoWidget::keyPressEvent(QKeyEvent *event)

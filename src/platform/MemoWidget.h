@@ -5,7 +5,8 @@
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
 // at paragraph ends, and hides its selection while it does not have the focus. What depends on
-// the memo's own text it asks the memo for.
+// the memo's own text it asks the memo for. While it has the focus, its frame is drawn in the
+// palette's highlight colour, as plainly as a focused button shows it.
 class MemoWidget : public QPlainTextEdit
 {
 public:
@@ -25,6 +26,10 @@ public:
     bool ShowTipAtCaret();
 
 protected:
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;

@@ -10,8 +10,10 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -476,6 +478,30 @@ private slots:
         QVERIFY(Form1->Memo1->Text().empty());
     }
 
+    // The introduction as shipped is read whole in the lower pane, which cannot scroll.
+    void introductionFitsItsPane()
+    {
+        m_app.reset();
+        QFile::remove("t11_uvod.txt");
+        QVERIFY(QFile::copy(QStringLiteral(ASCII_DOCUMENTS_DIR "/t11_uvod.txt"), "t11_uvod.txt"));
+        Start();
+        QVERIFY(m_answerer->texts.isEmpty());
+        QCOMPARE(Form1->ScaleFactor(), 1.0);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
+        edit->moveCursor(QTextCursor::Start);
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        // The end of the last line that holds text (after the final line break comes none).
+        QTextCursor end(edit->document());
+        end.movePosition(QTextCursor::End);
+        if (end.block().length() == 1)
+            end.movePosition(QTextCursor::PreviousCharacter);
+        const int bottom = edit->cursorRect(end).bottom() + 1;
+        QVERIFY2(bottom <= edit->viewport()->height(),
+                 qPrintable(QStringLiteral("the text ends at %1 px, the pane shows %2")
+                                .arg(bottom)
+                                .arg(edit->viewport()->height())));
+    }
+
     void missingIntroductionIsShownBeforeTheWindow()
     {
         m_app.reset();
@@ -582,6 +608,48 @@ private slots:
         QVERIFY2(advanced >= 2, qPrintable(QString::number(advanced)));
     }
 
+    // A focused pane has a frame in the highlight colour, in a light and in a dark palette.
+    void focusedPaneShowsIt_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void focusedPaneShowsIt()
+    {
+        QFETCH(bool, dark);
+        const QPalette light = QApplication::palette();
+        if (dark) {
+            QPalette palette = light;
+            palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+            palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+            palette.setColor(QPalette::Text, QColor(0xdd, 0xdd, 0xdd));
+            palette.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+            m_app.reset(); // the window made anew in the dark palette, as after a change of theme
+            QApplication::setPalette(palette);
+            Start();
+        }
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+        auto *pane = m_window->findChild<QPlainTextEdit *>("Memo2");
+        const QColor highlight =
+            QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        const auto edge = [pane] {
+            const QImage image = pane->grab().toImage();
+            return std::array<QColor, 2>{image.pixelColor(0, image.height() / 2),
+                                         image.pixelColor(1, image.height() / 2)};
+        };
+        m_window->findChild<QWidget *>("Button1")->setFocus();
+        QTRY_VERIFY(!pane->hasFocus());
+        QVERIFY(edge()[0] != highlight && edge()[1] != highlight);
+        pane->setFocus();
+        QTRY_VERIFY(pane->hasFocus());
+        QTRY_COMPARE(edge()[0], highlight);
+        QCOMPARE(edge()[1], highlight);
+        pane->grab().save(
+            QDir::temp().filePath(dark ? "pane-focus-dark.png" : "pane-focus-light.png"));
+    }
+
     void darkPalette()
     {
         m_app.reset();
@@ -667,6 +735,21 @@ private slots:
         } catch (const EReadError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
         }
+    }
+
+    // Qt's own texts are Czech like the rest of the window: the panes' context menu.
+    void contextMenuInCzech()
+    {
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
+        const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        QStringList texts;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts << action->text().remove('&').section('\t', 0, 0);
+        }
+        const QStringList czech{"Zpět",   "Znovu",  "Vyjmout",   "Kopírovat",
+                                "Vložit", "Smazat", "Vybrat vše"};
+        QCOMPARE(texts, czech);
     }
 
     void closingEndsTheLoop()
