@@ -30,21 +30,29 @@ source "$(dirname "$0")/../../scripts/xsession.sh"
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null) || fail "cpack failed"
 deb=$(ls "$out"/ascii-tabulka_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core fonts-liberation2; do
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core fonts-liberation2 \
+    qt6-translations-l10n; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
+
+# Debian's policy checks: no error and no warning (the package's overrides say why for theirs).
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$artifacts/lintian.txt" 2>&1 \
+    || { cat "$artifacts/lintian.txt" >&2; fail "lintian finds errors or warnings"; }
 
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" \
     >/dev/null || fail "the package does not install"
 
 entry=/usr/share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "$entry is not valid"
-appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
+appstreamcli validate --pedantic --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
     || fail "the metainfo is not valid"
 for size in "${icon_sizes[@]}"; do
     [ -f "/usr/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}x$size icon"
 done
 [ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+for page in /usr/share/man/man1/ascii-tabulka.1.gz /usr/share/man/cs/man1/ascii-tabulka.1.gz; do
+    [ -f "$page" ] || fail "no manual page $page"
+done
 
 # Start it as the launcher does: Exec in the folder Path names.
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
