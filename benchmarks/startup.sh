@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Start-up time (from starting the program until its window is visible, under Xvfb with openbox)
-# and peak resident memory after start, against a minimal Qt program that shows one empty window.
-# Runs the two in turn; prints the medians and their ratios. Usage: startup.sh <build folder> [runs]
+# and peak resident memory a second after start, against two minimal Qt programs: one window
+# showing one line of text (the baseline the aims are judged against: it loads a font, as any
+# window with text must) and one empty window. The three run in turn, round after round, after
+# one warm-up round that is not counted; each figure is printed as the median with its lower and
+# upper quartile, and the ratios are those of the medians.
+# Usage: startup.sh <build folder> [runs, 21 by default]
 set -euo pipefail
 build=$1
-runs=${2:-11}
+runs=${2:-21}
 documents=$(cd "$(dirname "$0")/../documents" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/../scripts/xsession.sh"
@@ -28,23 +32,34 @@ run() {
     echo "$ms $hwm"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-program_runs=() minimal_runs=() text_runs=()
-for _ in $(seq "$runs"); do
-    program_runs+=("$(cd "$documents" && run '^ASCII tabulka$' "$build/src/app/ascii-tabulka")")
-    minimal_runs+=("$(run '^minimal$' "$build/benchmarks/minimal_window")")
-    text_runs+=("$(run '^minimal$' "$build/benchmarks/minimal_window" --text)")
+program=() text=() empty=()
+for round in $(seq 0 "$runs"); do
+    p=$(cd "$documents" && run '^ASCII tabulka$' "$build/src/app/ascii-tabulka")
+    t=$(run '^minimal$' "$build/benchmarks/minimal_window" --text)
+    e=$(run '^minimal$' "$build/benchmarks/minimal_window")
+    [ "$round" -eq 0 ] && continue # warm-up: files into the page cache, fontconfig's cache read
+    program+=("$p") text+=("$t") empty+=("$e")
 done
-tt=$(printf '%s\n' "${text_runs[@]}" | cut -d' ' -f1 | median)
-tm=$(printf '%s\n' "${text_runs[@]}" | cut -d' ' -f2 | median)
-pt=$(printf '%s\n' "${program_runs[@]}" | cut -d' ' -f1 | median)
-pm=$(printf '%s\n' "${program_runs[@]}" | cut -d' ' -f2 | median)
-mt=$(printf '%s\n' "${minimal_runs[@]}" | cut -d' ' -f1 | median)
-mm=$(printf '%s\n' "${minimal_runs[@]}" | cut -d' ' -f2 | median)
-awk -v pt="$pt" -v mt="$mt" -v pm="$pm" -v mm="$mm" -v tt="$tt" -v tm="$tm" -v n="$runs" 'BEGIN {
-    printf "start-up: %d ms to a visible window, minimal Qt window %d ms: ratio %.2f (aim <= 1.15; median of %d)\n", pt, mt, pt / mt, n
-    printf "          the minimal window with one line of text: %d ms, ratio %.2f\n", tt, pt / tt
-    printf "memory: peak %.1f MiB after start, minimal Qt window %.1f MiB: ratio %.2f (aim <= 1.2)\n", pm / 1024, mm / 1024, pm / mm
-    printf "        the minimal window with one line of text: %.1f MiB, ratio %.2f\n", tm / 1024, pm / tm
-}'
+
+# stats <field> <runs...>: "median lower-quartile upper-quartile" of field 1 (ms) or 2 (kB).
+stats() {
+    local field=$1
+    shift
+    printf '%s\n' "$@" | cut -d' ' -f"$field" | sort -n \
+        | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
+
+report() { # report <what> <unit> <divisor> <aim> <field>
+    local p t e
+    p=$(stats "$5" "${program[@]}")
+    t=$(stats "$5" "${text[@]}")
+    e=$(stats "$5" "${empty[@]}")
+    awk -v what="$1" -v unit="$2" -v d="$3" -v aim="$4" -v n="$runs" -v p="$p" -v t="$t" -v e="$e" 'BEGIN {
+        split(p, P, " "); split(t, T, " "); split(e, E, " ")
+        printf "%s (median [quartiles] of %d runs): program %.1f [%.1f-%.1f] %s, window with text %.1f [%.1f-%.1f], empty window %.1f [%.1f-%.1f]\n", \
+            what, n, P[1] / d, P[2] / d, P[3] / d, unit, T[1] / d, T[2] / d, T[3] / d, E[1] / d, E[2] / d, E[3] / d
+        printf "    ratio to the window with text %.2f (aim <= %s), to the empty window %.2f\n", P[1] / T[1], aim, P[1] / E[1]
+    }'
+}
+report "start-up" ms 1 1.10 1
+report "peak memory" MiB 1024 1.10 2

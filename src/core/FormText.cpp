@@ -141,9 +141,10 @@ private:
             const std::string_view digits = m_text.substr(start, m_pos - start);
             if (digits.empty() || digits.size() % 2 != 0)
                 Fail("binary data must be pairs of hexadecimal digits");
+            // A window icon is some thousands of bytes: no string or stoi per byte.
+            const auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
             for (size_t i = 0; i < digits.size(); i += 2)
-                bytes.push_back(
-                    static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16)));
+                bytes.push_back(static_cast<char>(nibble(digits[i]) << 4 | nibble(digits[i + 1])));
         }
     }
 

@@ -2,6 +2,7 @@
 #include "CreditTicker.h"
 #include "ErrorBoxAnswerer.h"
 #include "Exceptions.h"
+#include "FormLoading.h"
 #include "FormReader.h"
 #include "Random.h"
 #include "TableRow.h"
@@ -729,12 +730,7 @@ private slots:
         QVERIFY(description.contains(from));
         description.replace(from, to);
         TForm1 form(nullptr);
-        try {
-            ReadForm(&form, description.toStdString());
-            QFAIL("loaded");
-        } catch (const EReadError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), message);
-        }
+        QCOMPARE(ReadFormError(&form, description.toStdString()), message);
     }
 
     // Qt's own texts are Czech like the rest of the window: the panes' context menu.

@@ -3,13 +3,18 @@
 #include "ErrorBoxAnswerer.h"
 #include "Exceptions.h"
 #include "Form.h"
+#include "FormLoading.h"
 #include "FormReader.h"
 #include "Memo.h"
 #include "MemoText.h"
+#include "QtBridge.h"
 #include "TestText.h"
 #include "TextFile.h"
 #include "Timer.h"
 
+#include <QBuffer>
+#include <QIcon>
+#include <QImageWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -154,12 +159,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, message);
         TTestForm form(nullptr);
-        try {
-            ReadForm(&form, description.toStdString());
-            QFAIL("loaded");
-        } catch (const EReadError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), message);
-        }
+        QCOMPARE(ReadFormError(&form, description.toStdString()), message);
     }
 
     // A component destroyed on its own leaves its owner, which then destroys only the rest.
@@ -182,6 +182,31 @@ private slots:
         TTestForm form(nullptr);
         ReadForm(&form, TestForm("  OnCreate = Fail\n"));
         QVERIFY_THROWS_EXCEPTION(Exception, form.DoCreate());
+    }
+
+    // A window icon read from its .ico bytes comes out pixel for pixel: rows in order, colours
+    // and alpha in their channels.
+    void iconReadsPixelForPixel()
+    {
+        QImage image(3, 2, QImage::Format_ARGB32);
+        const QColor colours[] = {QColor(255, 0, 0),     QColor(0, 255, 0, 128), QColor(0, 0, 255),
+                                  QColor(10, 20, 30, 0), QColor(200, 100, 50),   Qt::white};
+        for (int i = 0; i < 6; ++i)
+            image.setPixelColor(i % 3, i / 3, colours[i]);
+        QByteArray ico;
+        QBuffer buffer(&ico);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(QImageWriter(&buffer, "ico").write(image));
+        const QIcon icon = IconFromIco(ico.toStdString());
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(3, 2)});
+        const QImage read =
+            icon.pixmap(QSize(3, 2)).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int i = 0; i < 6; ++i) {
+            if (colours[i].alpha() != 0) // a transparent pixel's colour does not matter
+                QCOMPARE(read.pixelColor(i % 3, i / 3), colours[i]);
+            else
+                QCOMPARE(read.pixelColor(i % 3, i / 3).alpha(), 0);
+        }
     }
 
     void memoKeepsItsTextExactly()
