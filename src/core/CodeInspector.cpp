@@ -1,5 +1,6 @@
 #include "CodeInspector.h"
 
+#include "CodeNames.h"
 #include "TableRow.h"
 #include "TextCodec.h"
 
@@ -8,18 +9,6 @@
 #include <iterator>
 
 namespace {
-
-struct CodeName
-{
-    const char *name;
-    const char *abbreviation;
-    char16_t windows1250;
-    const char *windows1250Name;
-};
-
-constexpr CodeName kCodeNames[256] = {
-#include "CodeNames.inc"
-};
 
 struct Meaning
 {
@@ -99,7 +88,7 @@ UnicodeString Figures(int code)
 CodeInspection InspectCode(int code)
 {
     code = std::clamp(code, 0, 255);
-    const CodeName &entry = kCodeNames[code];
+    const CodeName &entry = CodeNameOf(code);
     CodeInspection inspection;
     inspection.figures = Figures(code);
     inspection.abbreviated = HasNoGlyph(code);

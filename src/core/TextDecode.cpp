@@ -1,9 +1,24 @@
 #include "TextDecode.h"
 
+#include "CodeNames.h"
 #include "TextCodec.h"
 
 #include <algorithm>
 #include <utility>
+
+const AnsiCodePage &Windows1250()
+{
+    static const AnsiCodePage page = [] {
+        AnsiCodePage table{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const CodeName &entry = CodeNameOf(byte);
+            table[static_cast<size_t>(byte)] =
+                *entry.windows1250Name ? entry.windows1250 : static_cast<char16_t>(byte);
+        }
+        return table;
+    }();
+    return page;
+}
 
 DetectedEncoding DetectEncoding(std::string_view bytes)
 {

@@ -20,6 +20,10 @@ DetectedEncoding DetectEncoding(std::string_view bytes);
 // A single-byte code page: the code unit of each byte.
 using AnsiCodePage = std::array<char16_t, 256>;
 
+// Windows-1250, the code page of Czech text on Windows. The five bytes it leaves undefined stand
+// for the C1 control characters of their value.
+const AnsiCodePage &Windows1250();
+
 // Decodes a whole file: strict UTF-8 (any invalid sequence gives the empty text), UTF-16 as raw
 // code units (a last odd byte is dropped), else the ANSI code page, which never fails. Every
 // line break then becomes CR LF.

@@ -30,18 +30,6 @@ TApplication *Application = nullptr;
 
 namespace {
 
-void ShowErrorBox(const QString &caption, const UnicodeString &text, QWidget *parent)
-{
-    // A message box: moved and closed, never resized, minimised or maximised.
-    QMessageBox box(QMessageBox::Critical, caption, ToQString(text), QMessageBox::Ok, parent,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    box.setTextFormat(Qt::PlainText);              // a file name is never markup
-    box.button(QMessageBox::Ok)->setIcon(QIcon()); // as the window's own buttons, which have none
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
-
 // An icon of images named after their sizes, each read only when it is first shown: the
 // program's own window has an icon of its own, so most runs never read them.
 class SizedImagesIconEngine : public QIconEngine
@@ -84,6 +72,31 @@ private:
     QMap<int, QString> m_images;
 };
 
+// The program's own icon, which windows without one of their own show: the error box.
+QIcon ProgramIcon()
+{
+    static const QIcon icon = [] {
+        QMap<int, QString> images;
+        for (const QFileInfo &image : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
+            images.insert(image.baseName().toInt(), image.filePath());
+        return images.isEmpty() ? QIcon() : QIcon(new SizedImagesIconEngine(images));
+    }();
+    return icon;
+}
+
+void ShowErrorBox(const QString &caption, const UnicodeString &text, QWidget *parent)
+{
+    // A message box: moved and closed, never resized, minimised or maximised.
+    QMessageBox box(QMessageBox::Critical, caption, ToQString(text), QMessageBox::Ok, parent,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setTextFormat(Qt::PlainText);              // a file name is never markup
+    box.button(QMessageBox::Ok)->setIcon(QIcon()); // as the window's own buttons, which have none
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowIcon(ProgramIcon()); // also before the program's icon is the application's
+    box.exec();
+}
+
 } // namespace
 
 TApplication::TApplication()
@@ -97,12 +110,6 @@ TApplication::TApplication()
     if (m_translator->load(QStringLiteral("qtbase_cs"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_translator);
-    // The program's own icon, which a window without one of its own shows.
-    QMap<int, QString> images;
-    for (const QFileInfo &image : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
-        images.insert(image.baseName().toInt(), image.filePath());
-    if (!images.isEmpty())
-        QApplication::setWindowIcon(QIcon(new SizedImagesIconEngine(images)));
 }
 
 TApplication::~TApplication()
@@ -147,6 +154,11 @@ void TApplication::ShowMainForm()
 {
     if (m_mainForm)
         m_mainForm->Show();
+    // The program's icon becomes the application's only now: a window is created with the
+    // application's icon and is given its own just after, so the main window would have read
+    // every image of the program's icon (and loaded Qt's image plugins) at each start.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(ProgramIcon());
 }
 
 void TApplication::Run()

@@ -4,7 +4,6 @@
 #include "QtBridge.h"
 #include "TextCodec.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -183,16 +182,6 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
 
 const AnsiCodePage &SystemAnsiCodePage()
 {
-    // Taken once from the toolkit's converter; each byte stands alone in a single-byte code page.
-    static const AnsiCodePage page = [] {
-        AnsiCodePage table{};
-        QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
-        for (int byte = 0; byte < 256; ++byte) {
-            const char c = static_cast<char>(byte);
-            const QString unit = decoder.decode(QByteArrayView(&c, 1));
-            table[static_cast<size_t>(byte)] = unit.size() == 1 ? unit.at(0).unicode() : u'\uFFFD';
-        }
-        return table;
-    }();
-    return page;
+    // What Windows has for Czech; Linux has no ANSI code page of its own.
+    return Windows1250();
 }
