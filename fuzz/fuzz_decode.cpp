@@ -49,7 +49,7 @@ UnicodeString CrLf(const UnicodeString &text)
 }
 
 // Windows-1250 by iconv, one byte at a time; its five undefined bytes pass as C1 code points.
-AnsiCodePage Windows1250()
+AnsiCodePage IconvWindows1250()
 {
     AnsiCodePage page{};
     for (int byte = 0; byte < 256; ++byte) {
@@ -70,7 +70,7 @@ std::string_view Even(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const AnsiCodePage ansi = Windows1250();
+    static const AnsiCodePage ansi = IconvWindows1250();
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const UnicodeString text = DecodeText(bytes, ansi);
 
