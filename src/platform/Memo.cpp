@@ -175,13 +175,16 @@ void MemoWidget::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+QPointF MemoWidget::BlockOrigin(const QTextBlock &block) const
+{
+    return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+}
+
 int MemoWidget::CharacterAt(const QPoint &point) const
 {
-    const QTextCursor cursor = cursorForPosition(point);
-    const QTextBlock block = cursor.block();
+    const QTextBlock block = cursorForPosition(point).block();
     const QTextLayout *layout = block.layout();
-    const QPointF offset = blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-    const QPointF local = QPointF(point) - offset;
+    const QPointF local = QPointF(point) - BlockOrigin(block);
     for (int i = 0; layout && i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         if (!line.rect().contains(local) || local.x() >= line.x() + line.naturalTextWidth())
@@ -195,9 +198,8 @@ int MemoWidget::CharacterAt(const QPoint &point) const
 QRect MemoWidget::SpanRect(int from, int to) const
 {
     const QTextBlock block = document()->findBlock(from);
-    const QTextLayout *layout = block.layout();
-    const QPointF offset = blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-    const QTextLine line = layout->lineForTextPosition(from - block.position());
+    const QPointF offset = BlockOrigin(block);
+    const QTextLine line = block.layout()->lineForTextPosition(from - block.position());
     if (!line.isValid())
         return {};
     const qreal left = line.cursorToX(from - block.position());
@@ -369,11 +371,10 @@ void TMemo::UserEdited(int position, int removed, int added)
     QTextCursor cursor(document);
     cursor.setPosition(position);
     cursor.setPosition(position + added, QTextCursor::KeepAnchor);
-    const size_t start = static_cast<size_t>(position)
-                         + static_cast<size_t>(document->findBlock(position).blockNumber());
-    m_text.replace(
-        std::min(start, m_text.size()), MemoTextSpan(m_text, start, static_cast<size_t>(removed)),
-        m_pasted && added > 0 ? *m_pasted : MemoTypedText(FromQString(cursor.selectedText())));
+    const size_t start = TextOffset(position);
+    m_text.replace(start, MemoTextSpan(m_text, start, static_cast<size_t>(removed)),
+                   m_pasted && added > 0 ? *m_pasted
+                                         : MemoTypedText(FromQString(cursor.selectedText())));
 }
 
 void TMemo::ReadProperty(const FormProperty &property, TReader &reader)

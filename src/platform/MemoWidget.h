@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <functional>
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
@@ -38,6 +39,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Where a block's top-left corner lies in the viewport.
+    QPointF BlockOrigin(const QTextBlock &block) const;
     // The display position of the character under a point of the viewport, or -1.
     int CharacterAt(const QPoint &point) const;
     // Where the characters [from, to) of one line lie in the viewport.

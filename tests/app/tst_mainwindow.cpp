@@ -379,6 +379,7 @@ private slots:
     {
         auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
         const auto shown = [edit] { return QFontInfo(edit->font()).pointSize(); };
+        const QFont unzoomed = edit->font();
         edit->setFocus();
         const QPoint middle = edit->viewport()->rect().center();
         QWheelEvent wheel(middle, edit->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 240),
@@ -398,7 +399,7 @@ private slots:
         QCOMPARE(shown(), 48); // one step back from the largest
         QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(shown(), 8);
-        QCOMPARE(edit->font(), m_window->findChild<QPlainTextEdit *>("Memo1")->font());
+        QCOMPARE(edit->font(), unzoomed);
     }
 
     // The clipboard gets the pane's own text, line breaks as LF; pasting puts it back.
@@ -647,8 +648,6 @@ private slots:
         QTRY_VERIFY(pane->hasFocus());
         QTRY_COMPARE(edge()[0], highlight);
         QCOMPARE(edge()[1], highlight);
-        pane->grab().save(
-            QDir::temp().filePath(dark ? "pane-focus-dark.png" : "pane-focus-light.png"));
     }
 
     void darkPalette()

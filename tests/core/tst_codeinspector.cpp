@@ -73,9 +73,9 @@ private slots:
         QFETCH(int, code);
         const CodeInspection inspection = InspectCode(code);
         QTEST(Q(inspection.figures), "figures");
-        QTEST(Q(inspection.glyph), "glyph");
-        QCOMPARE(inspection.abbreviated,
-                 QTest::currentDataTag() != QByteArray("A") && code != 232 && code != 255);
+        QFETCH(QString, glyph);
+        QCOMPARE(Q(inspection.glyph), glyph);
+        QCOMPARE(inspection.abbreviated, glyph.size() > 1); // abbreviations have 2 letters or more
         QTEST(Q(inspection.meaning), "meaning");
         QTEST(Q(inspection.unicode), "unicode");
         QTEST(Q(inspection.windows1250), "windows1250");
