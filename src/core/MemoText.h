@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 
-// A text pane keeps its text exactly as it was handed over and displays a derived form of it:
-// each CR LF pair is a line break, and every other control character is shown as a visible
-// symbol in its place, so that a lone CR or LF does not break the displayed line.
-// One displayed character stands for one code unit of the text, a line break for two.
+// A text pane displays its text with each CR LF pair as a line break, and every other control
+// character as a visible symbol in its place, so that a lone CR or LF does not break the
+// displayed line. The display keeps the real code unit beside each symbol.
 
 // In a pane's text, a line ends with CR LF: is there one at `i`?
 inline bool MemoBreakAt(const UnicodeString &text, size_t i)
@@ -17,35 +16,45 @@ inline bool MemoBreakAt(const UnicodeString &text, size_t i)
     return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
 }
 
-inline bool MemoEndsWithBreak(const UnicodeString &text)
+// WHITE VERTICAL RECTANGLE. The window's font has it, so a line of the table keeps the font's
+// height; the Unicode control pictures would come from a taller fallback font, too small to
+// read at 8 points, and the table's 32 rows would no longer fit the pane.
+constexpr char16_t MemoHiddenSymbol = 0x25AF;
+
+// Does the display show the symbol in place of this code unit (where it is no line break)?
+constexpr bool MemoHides(char16_t c)
 {
-    return text.size() >= 2 && MemoBreakAt(text, text.size() - 2);
+    return c != u'\t' && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029);
 }
 
-// How many lines the pane's text has: a last line without its CR LF counts too.
-size_t MemoLineCount(const UnicodeString &text);
-
-// Line `index` of the pane's text, without its CR LF; empty past the last line.
-UnicodeString MemoLine(const UnicodeString &text, size_t index);
-
-// Where the display breaks lines.
-constexpr char16_t MemoDisplayBreak = u'\n';
-// How the display reports a line break in text taken from it.
-constexpr char16_t MemoParagraphSeparator = 0x2029;
-
-// The symbol the display shows for a code unit (itself when it is printable, TAB included).
-char16_t MemoDisplayChar(char16_t c);
-
-// The whole text as the display shows it.
-UnicodeString MemoDisplayText(const UnicodeString &text);
-
-// How many code units of the text, from `start`, the next `displayCount` displayed characters
-// stand for (a line break counts two); stops at the end of the text.
-size_t MemoTextSpan(const UnicodeString &text, size_t start, size_t displayCount);
-
-// What a run of displayed characters that the user typed or pasted adds to the text:
-// itself, with each line break as CR LF.
-UnicodeString MemoTypedText(const UnicodeString &displayed);
+// Splits a pane's text into what the display holds, in order: `shown(from, to)` for the code
+// units [from, to) that it shows as themselves (a CR there always begins a line break, shown as
+// one), and `hidden(unit, count)` for a run of `count` equal control characters, each shown as
+// the symbol.
+template <class Shown, class Hidden>
+void ForEachMemoRun(const UnicodeString &text, Shown shown, Hidden hidden)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (MemoBreakAt(text, i)) {
+            i += 2;
+            continue;
+        }
+        if (!MemoHides(text[i])) {
+            ++i;
+            continue;
+        }
+        if (start < i)
+            shown(start, i);
+        size_t end = i + 1;
+        while (end < text.size() && text[end] == text[i] && !MemoBreakAt(text, end))
+            ++end;
+        hidden(text[i], end - i);
+        start = i = end;
+    }
+    if (start < text.size())
+        shown(start, text.size());
+}
 
 // A piece of a pane's text as the clipboard gets it: every CR LF as LF, the Linux convention;
 // every other code unit, control characters included, as itself.

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
+#include "MemoDocument.h"
 #include "MemoText.h"
 #include "MemoWidget.h"
 #include "QtBridge.h"
@@ -12,18 +13,11 @@
 #include "TextFile.h"
 
 #include <QFontInfo>
-#include <QKeyEvent>
-#include <QMimeData>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QToolTip>
-#include <QWheelEvent>
 #include <optional>
 
 namespace {
@@ -65,213 +59,13 @@ QString InspectorHtml(const CodeInspection &inspection, const QFont &paneFont)
 
 } // namespace
 
-MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
-{
-    setTabChangesFocus(true);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    // A narrow margin, as edit panes have: the table's 32 rows and the empty line after them
-    // then fit the upper pane at 8 points, and the caret at the end needs no scrolling.
-    document()->setDocumentMargin(2);
-    QPalette hidden = palette();
-    hidden.setBrush(QPalette::Inactive, QPalette::Highlight,
-                    hidden.brush(QPalette::Inactive, QPalette::Base));
-    hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText,
-                    hidden.brush(QPalette::Inactive, QPalette::Text));
-    setPalette(hidden);
-}
-
-bool MemoWidget::event(QEvent *event)
-{
-    const bool handled = QPlainTextEdit::event(event);
-    // The frame is painted on the widget itself, around the viewport that covers the rest.
-    if (event->type() == QEvent::Paint && hasFocus()) {
-        QPainter painter(this);
-        const int width = std::max(frameWidth(), 1);
-        QPainterPath ring;
-        ring.addRect(rect());
-        ring.addRect(rect().adjusted(width, width, -width, -width));
-        painter.fillPath(ring, palette().color(QPalette::Active, QPalette::Highlight));
-    }
-    return handled;
-}
-
-void MemoWidget::paintEvent(QPaintEvent *event)
-{
-    QPlainTextEdit::paintEvent(event);
-    // One more line inside the frame, on the viewport's margin, where no text stands.
-    if (hasFocus()) {
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
-        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
-    }
-}
-
-void MemoWidget::focusInEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusInEvent(event);
-    update(); // the frame
-    viewport()->update();
-}
-
-void MemoWidget::focusOutEvent(QFocusEvent *event)
-{
-    QPlainTextEdit::focusOutEvent(event);
-    update();
-    viewport()->update();
-}
-
-void MemoWidget::keyPressEvent(QKeyEvent *event)
-{
-    // Shift+Enter would insert a soft line break inside the paragraph; make it a line break.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & Qt::ShiftModifier)) {
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
-                        event->text());
-        QPlainTextEdit::keyPressEvent(&plain);
-        return;
-    }
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    if ((event->key() == Qt::Key_F1 && !control)
-        || (event->key() == Qt::Key_I && control && !(event->modifiers() & Qt::ShiftModifier))) {
-        if (!ShowTipAtCaret())
-            event->ignore();
-        return;
-    }
-    if (control && Zoom) {
-        switch (event->key()) {
-        case Qt::Key_Plus:
-        case Qt::Key_Equal: // the plus sign's key without Shift
-            Zoom(1);
-            return;
-        case Qt::Key_Minus:
-            Zoom(-1);
-            return;
-        case Qt::Key_0:
-            Zoom(0);
-            return;
-        default:
-            break;
-        }
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void MemoWidget::wheelEvent(QWheelEvent *event)
-{
-    if (!(event->modifiers() & Qt::ControlModifier) || !Zoom) {
-        QPlainTextEdit::wheelEvent(event);
-        return;
-    }
-    // A step for every notch; touchpads send smaller deltas, which add up.
-    m_wheelDelta += event->angleDelta().y();
-    const int steps = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
-    m_wheelDelta -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0)
-        Zoom(steps);
-    event->accept();
-}
-
-QPointF MemoWidget::BlockOrigin(const QTextBlock &block) const
-{
-    return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-}
-
-int MemoWidget::CharacterAt(const QPoint &point) const
-{
-    const QTextBlock block = cursorForPosition(point).block();
-    const QTextLayout *layout = block.layout();
-    const QPointF local = QPointF(point) - BlockOrigin(block);
-    for (int i = 0; layout && i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        if (!line.rect().contains(local) || local.x() >= line.x() + line.naturalTextWidth())
-            continue;
-        const int inBlock = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
-        return inBlock < block.length() - 1 ? block.position() + inBlock : -1;
-    }
-    return -1;
-}
-
-QRect MemoWidget::SpanRect(int from, int to) const
-{
-    const QTextBlock block = document()->findBlock(from);
-    const QPointF offset = BlockOrigin(block);
-    const QTextLine line = block.layout()->lineForTextPosition(from - block.position());
-    if (!line.isValid())
-        return {};
-    const qreal left = line.cursorToX(from - block.position());
-    qreal right = line.cursorToX(to - block.position());
-    if (to - block.position() > line.textStart() + line.textLength())
-        right = line.x() + line.naturalTextWidth(); // the cell wraps onto the next line
-    return QRectF(offset.x() + left, offset.y() + line.y(), right - left, line.height())
-        .toAlignedRect();
-}
-
-bool MemoWidget::viewportEvent(QEvent *event)
-{
-    if (event->type() != QEvent::ToolTip || !TipAt)
-        return QPlainTextEdit::viewportEvent(event);
-    auto *help = static_cast<QHelpEvent *>(event);
-    const int position = CharacterAt(help->pos());
-    int from = 0, to = 0;
-    const QString tip = position < 0 ? QString() : TipAt(position, from, to);
-    if (tip.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-    } else {
-        // Shown until the pointer leaves the cell; the next cell shows its own.
-        QToolTip::showText(help->globalPos(), tip, viewport(), SpanRect(from, to));
-    }
-    return true;
-}
-
-bool MemoWidget::ShowTipAtCaret()
-{
-    if (!TipAt)
-        return false;
-    const int position = textCursor().position();
-    int from = 0, to = 0;
-    const QString tip = TipAt(position, from, to);
-    if (tip.isEmpty())
-        return false;
-    const QRect caret = cursorRect();
-    QToolTip::showText(viewport()->mapToGlobal(caret.bottomRight()), tip, viewport(),
-                       SpanRect(from, to));
-    return true;
-}
-
-QMimeData *MemoWidget::createMimeDataFromSelection() const
-{
-    const QTextCursor cursor = textCursor();
-    if (!CopyText || !cursor.hasSelection())
-        return QPlainTextEdit::createMimeDataFromSelection();
-    auto *data = new QMimeData;
-    data->setText(CopyText(cursor.selectionStart(), cursor.selectionEnd()));
-    return data;
-}
-
-bool MemoWidget::canInsertFromMimeData(const QMimeData *source) const
-{
-    return source->hasText();
-}
-
-void MemoWidget::insertFromMimeData(const QMimeData *source)
-{
-    if (!Paste || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    Paste(source->text());
-    ensureCursorVisible();
-}
-
 int TStrings::Add(const UnicodeString &line)
 {
-    m_memo.Append((m_memo.m_text.empty() || MemoEndsWithBreak(m_memo.m_text) ? u"" : u"\r\n")
-                  + UpToNul(line) + u"\r\n");
+    const QTextDocument *document = m_memo.m_widget->document();
+    const QTextBlock last = document->lastBlock();
+    // A line added to text without a closing line break starts a line of its own.
+    const bool endsOpen = last.length() > 1;
+    m_memo.Append((endsOpen ? u"\r\n" : u"") + UpToNul(line) + u"\r\n");
     return Count() - 1;
 }
 
@@ -291,14 +85,17 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     m_memo.SetText(std::move(text));
 }
 
+// Each block of the document is a line; the empty block after a closing line break is none.
 int TStrings::Count() const
 {
-    return static_cast<int>(MemoLineCount(m_memo.m_text));
+    const QTextDocument *document = m_memo.m_widget->document();
+    return document->blockCount() - (document->lastBlock().length() == 1 ? 1 : 0);
 }
 
 UnicodeString TStrings::Strings(int index) const
 {
-    return index < 0 ? UnicodeString() : MemoLine(m_memo.m_text, static_cast<size_t>(index));
+    const QTextBlock block = m_memo.m_widget->document()->findBlockByNumber(index);
+    return index < Count() && block.isValid() ? MemoBlockText(block) : UnicodeString();
 }
 
 TMemo::TMemo(TForm *owner)
@@ -306,26 +103,33 @@ TMemo::TMemo(TForm *owner)
     , m_widget(static_cast<MemoWidget *>(Widget()))
     , m_lines(*this)
 {
-    QObject::connect(
-        m_widget->document(), &QTextDocument::contentsChange, m_widget,
-        [this](int position, int removed, int added) { UserEdited(position, removed, added); });
-    m_widget->CopyText = [this](int from, int to) { return CopyText(from, to); };
-    m_widget->Paste = [this](const QString &text) { Paste(text); };
+    QObject::connect(m_widget->document(), &QTextDocument::contentsChange, m_widget,
+                     [this](int position, int, int added) { Edited(position, added); });
     m_widget->TipAt = [this](int position, int &from, int &to) {
         return TipAt(position, from, to);
     };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
 }
 
+UnicodeString TMemo::Text() const
+{
+    return MemoDocumentText(*m_widget->document());
+}
+
 void TMemo::SetText(UnicodeString text)
 {
     text = UpToNul(std::move(text));
-    if (text == m_text)
+    QTextDocument *document = m_widget->document();
+    // The document's length in code units: a break between blocks is two.
+    const auto length =
+        static_cast<size_t>(document->characterCount() - 1 + document->blockCount() - 1);
+    if (text.size() == length && text == Text())
         return;
-    m_text = std::move(text);
-    FitWrapMode(MeasureMemoText(m_text).longestLine, true);
+    FitWrapMode(MeasureMemoText(text).longestLine, true);
     const QScopedValueRollback updating(m_updating, true);
-    m_widget->setPlainText(ToQString(MemoDisplayText(m_text)));
+    m_widget->setPlainText(QString());
+    InsertWithoutUndo(QTextCursor(document), text);
+    m_widget->moveCursor(QTextCursor::Start);
 }
 
 void TMemo::Append(const UnicodeString &text)
@@ -335,12 +139,19 @@ void TMemo::Append(const UnicodeString &text)
     cursor.movePosition(QTextCursor::End);
     {
         const QScopedValueRollback updating(m_updating, true);
-        cursor.insertText(ToQString(MemoDisplayText(text)));
+        InsertWithoutUndo(cursor, text);
     }
-    m_text += text;
-    m_widget->document()->clearUndoRedoStacks();
     m_widget->setTextCursor(cursor);
     m_widget->ensureCursorVisible();
+}
+
+// What the program puts in is not the user's to undo, and clears what the user could undo.
+void TMemo::InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text)
+{
+    QTextDocument *document = m_widget->document();
+    document->setUndoRedoEnabled(false);
+    InsertMemoText(cursor, text);
+    document->setUndoRedoEnabled(true);
 }
 
 // Wrapping at word boundaries until the pane holds a line too long for it. Only a new text
@@ -354,27 +165,18 @@ void TMemo::FitWrapMode(size_t longestLine, bool newText)
         m_widget->setWordWrapMode(mode);
 }
 
-// Keeps the text in step with what the user typed, pasted or deleted.
-void TMemo::UserEdited(int position, int removed, int added)
+// Called before the document lays an edit out: a long line typed, pasted or brought back by an
+// undo is wrapped anywhere from the start.
+void TMemo::Edited(int position, int added)
 {
     if (m_updating)
         return;
     QTextDocument *document = m_widget->document();
-    // Laid out after this, so a long line typed or pasted is wrapped anywhere from the start.
     int longest = 0;
     for (QTextBlock block = document->findBlock(position);
          block.isValid() && block.position() <= position + added; block = block.next())
         longest = std::max(longest, block.length());
     FitWrapMode(static_cast<size_t>(longest), false);
-    // A change that reaches the document's end may count its closing paragraph too.
-    added = std::min(added, document->characterCount() - 1 - position);
-    QTextCursor cursor(document);
-    cursor.setPosition(position);
-    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
-    const size_t start = TextOffset(position);
-    m_text.replace(start, MemoTextSpan(m_text, start, static_cast<size_t>(removed)),
-                   m_pasted && added > 0 ? *m_pasted
-                                         : MemoTypedText(FromQString(cursor.selectedText())));
 }
 
 void TMemo::ReadProperty(const FormProperty &property, TReader &reader)
@@ -415,27 +217,6 @@ void TMemo::Zoom(int steps)
     ApplyFont();
 }
 
-// The offset in the text of a display position: each line break before it is two code units.
-size_t TMemo::TextOffset(int position) const
-{
-    const int line = m_widget->document()->findBlock(position).blockNumber();
-    return std::min(static_cast<size_t>(position) + static_cast<size_t>(std::max(line, 0)),
-                    m_text.size());
-}
-
-QString TMemo::CopyText(int from, int to) const
-{
-    const size_t start = TextOffset(from);
-    return ToQString(MemoClipboardText(m_text.substr(start, TextOffset(to) - start)));
-}
-
-void TMemo::Paste(const QString &text)
-{
-    const UnicodeString pasted = MemoPastedText(FromQString(text));
-    const QScopedValueRollback pending(m_pasted, &pasted);
-    m_widget->insertPlainText(ToQString(MemoDisplayText(pasted)));
-}
-
 QString TMemo::TipAt(int position, int &from, int &to) const
 {
     if (!m_codeTips)
@@ -444,8 +225,8 @@ QString TMemo::TipAt(int position, int &from, int &to) const
     const int row = block.blockNumber();
     if (row < 0 || row >= TableRows)
         return {};
-    const TableCell cell = TableCellAt(MemoLine(m_text, static_cast<size_t>(row)), row,
-                                       static_cast<size_t>(position - block.position()));
+    const TableCell cell =
+        TableCellAt(MemoBlockText(block), row, static_cast<size_t>(position - block.position()));
     if (cell.code < 0)
         return {};
     from = block.position() + static_cast<int>(cell.start);

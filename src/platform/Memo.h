@@ -6,6 +6,7 @@
 class TMemo;
 class MemoWidget;
 class QString;
+class QTextCursor;
 
 // The lines of a memo. A line ends with CR LF; a lone CR or LF is part of its line.
 class TStrings
@@ -26,16 +27,17 @@ private:
 };
 
 // An editable, word-wrapping text pane without scroll bars. It holds its text exactly as it was
-// handed over, up to the first U+0000, and shows control characters as visible symbols; copied,
-// they go to the clipboard as themselves. Ctrl with the wheel, plus, minus and 0 zoom what it
-// shows, not its font. With CodeTips, a tip over each cell of the character table tells about
-// its code (also at the caret, on F1 or Ctrl+I).
+// handed over, up to the first U+0000, and shows control characters as visible symbols; its
+// document is the one place the text is kept, whatever edits it (MemoDocument.h). Copied,
+// control characters go to the clipboard as themselves. Ctrl with the wheel, plus, minus and 0 zoom
+// what it shows, not its font. With CodeTips, a tip over each cell of the character table tells
+// about its code (also at the caret, on F1 or Ctrl+I).
 class TMemo : public TControl
 {
 public:
     explicit TMemo(TForm *owner);
 
-    UnicodeString Text() const { return m_text; }
+    UnicodeString Text() const;
     void SetText(UnicodeString text);
     TStrings *Lines() { return &m_lines; }
 
@@ -48,19 +50,15 @@ protected:
 private:
     friend class TStrings;
     void Append(const UnicodeString &text);
-    void UserEdited(int position, int removed, int added);
+    void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
+    void Edited(int position, int added);
     void FitWrapMode(size_t longestLine, bool newText);
-    size_t TextOffset(int position) const;
-    QString CopyText(int from, int to) const;
-    void Paste(const QString &text);
     QString TipAt(int position, int &from, int &to) const;
     void Zoom(int steps);
 
     MemoWidget *m_widget;
-    UnicodeString m_text;
     TStrings m_lines;
-    bool m_updating = false;
-    const UnicodeString *m_pasted = nullptr; // what a paste under way adds to the text
+    bool m_updating = false; // the program, not the user, changes the text
     bool m_codeTips = false;
     int m_zoomSteps = 0;
 };

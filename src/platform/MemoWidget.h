@@ -5,18 +5,15 @@
 #include <functional>
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
-// at paragraph ends, and hides its selection while it does not have the focus. What depends on
-// the memo's own text it asks the memo for. While it has the focus, its frame is drawn in the
-// palette's highlight colour, as plainly as a focused button shows it.
+// at paragraph ends, and hides its selection while it does not have the focus. Copies hold the
+// memo's own text, and pastes put text in as the memo holds it (MemoDocument.h). While it has the
+// focus, its frame is drawn in the palette's highlight colour, as plainly as a focused button shows
+// it.
 class MemoWidget : public QPlainTextEdit
 {
 public:
     explicit MemoWidget(QWidget *parent);
 
-    // The clipboard's text for the display positions [from, to).
-    std::function<QString(int from, int to)> CopyText;
-    // Puts pasted or dropped text in place of the selection.
-    std::function<void(const QString &text)> Paste;
     // The inspector's tip for the display position, and the range of positions it holds for;
     // an empty tip where there is none.
     std::function<QString(int position, int &from, int &to)> TipAt;

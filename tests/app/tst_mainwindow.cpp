@@ -4,6 +4,8 @@
 #include "Exceptions.h"
 #include "FormLoading.h"
 #include "FormReader.h"
+#include "MemoDocument.h"
+#include "MemoText.h"
 #include "Random.h"
 #include "TableRow.h"
 #include "TestText.h"
@@ -11,7 +13,9 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -23,6 +27,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest>
+#include <functional>
 
 // Keeps the rectangle of every paint event a widget gets.
 class PaintSpy : public QObject
@@ -42,6 +47,99 @@ public:
 private:
     QList<QRect> &m_rects;
 };
+
+namespace {
+
+// The table as the upper pane holds it.
+QString TableText()
+{
+    QString table;
+    for (int row = 0; row < TableRows; ++row)
+        table += Q(BuildTableRow(row)) + QStringLiteral("\r\n");
+    return table;
+}
+
+void Select(QPlainTextEdit *edit, int from, int to)
+{
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+}
+
+// What the clipboard holds under the memo's own type.
+QString OwnClipboard()
+{
+    const QByteArray bytes =
+        QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(MemoMimeType));
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
+                              bytes.size() / 2);
+}
+
+// Copies the whole pane and gives what the clipboard holds under the memo's own type; its
+// text/plain must be the same with each line break as LF.
+QString CopyOfPane(QPlainTextEdit *edit)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    const QString own = OwnClipboard();
+    if (QGuiApplication::clipboard()->text() != QString(own).replace("\r\n", "\n"))
+        return QStringLiteral("<text/plain differs: %1>").arg(QGuiApplication::clipboard()->text());
+    return own;
+}
+
+// Moves the selection to the position as a drag does: its copy is dropped there, then the
+// selection is removed. Gives where the copy landed.
+int DragSelection(QPlainTextEdit *edit, int to)
+{
+    const QTextCursor selection = edit->textCursor();
+    const int from = selection.selectionStart();
+    const int length = selection.selectionEnd() - from;
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QTextCursor target(edit->document());
+    target.setPosition(to);
+    const QPoint point = edit->cursorRect(target).center();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QDragEnterEvent enter(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &move);
+    QDropEvent drop(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &drop);
+    const int landed = edit->textCursor().position() - length;
+    const int shift = landed <= from ? length : 0;
+    Select(edit, from + shift, from + shift + length);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    return landed;
+}
+
+// A pane's text, and its lines, are what is expected.
+void ExpectText(TMemo *memo, const QString &expected)
+{
+    QCOMPARE(Q(memo->Text()), expected);
+    QStringList lines = expected.split(QStringLiteral("\r\n"));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    QCOMPARE(memo->Lines()->Count(), lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(Q(memo->Lines()->Strings(i)), lines[i]);
+}
+
+// Where a pane's display position lies in its text: each line break before it is two units.
+int TextOffset(const QString &text, int position)
+{
+    int offset = 0;
+    for (; position > 0; --position)
+        offset += text.mid(offset, 2) == QStringLiteral("\r\n") ? 2 : 1;
+    return offset;
+}
+
+using PaneEdit = std::function<void(QPlainTextEdit *upper, QPlainTextEdit *lower)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(PaneEdit)
 
 class TestMainWindow : public QObject
 {
@@ -438,6 +536,248 @@ private slots:
         QTest::keyClick(lower, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(Q(Form1->Memo2->Text()), QString::fromUtf16(u"\u00DAvod\r\n"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf16(u"\u0005\t37"));
+    }
+
+    // Edits that Qt replays from its document (undo, redo, a drop) keep the control characters
+    // that the pane shows as ▯; one that the user types stays a ▯.
+    void editsKeepTheText_data()
+    {
+        QTest::addColumn<PaneEdit>("edit");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("expected");
+        const auto keys = [](QWidget *widget, const QString &sequence) {
+            for (const QString &key : sequence.split(QLatin1Char(',')))
+                QTest::keySequence(widget, QKeySequence(key.trimmed()));
+        };
+        const auto at = [](QPlainTextEdit *edit, int row, int offset) {
+            const int position = edit->document()->findBlockByNumber(row).position() + offset;
+            Select(edit, position, position);
+        };
+        const QString table = TableText();
+        QTest::newRow("select all, delete, undo") << PaneEdit(
+            [=](QPlainTextEdit *upper, QPlainTextEdit *) { keys(upper, "Ctrl+A, Del, Ctrl+Z"); })
+                                                  << "Memo1" << table;
+        QTest::newRow("select all, Enter, undo") << PaneEdit(
+            [=](QPlainTextEdit *upper, QPlainTextEdit *) { keys(upper, "Ctrl+A, Return, Ctrl+Z"); })
+                                                 << "Memo1" << table;
+        QTest::newRow("backspace on code 5, undo")
+            << PaneEdit([=](QPlainTextEdit *upper, QPlainTextEdit *) {
+                   at(upper, 5, 3);
+                   keys(upper, "Backspace, Ctrl+Z");
+               })
+            << "Memo1" << table;
+        QString moved = table;
+        moved.remove(moved.indexOf(Q(BuildTableRow(2))), 4);
+        const QString row13 = Q(BuildTableRow(13));
+        moved.insert(moved.indexOf(row13) + row13.size(), QString::fromUtf16(u"2\t\u0002\t"));
+        QTest::newRow("drag of 2, TAB, U+0002, TAB to the end of row 13")
+            << PaneEdit([=](QPlainTextEdit *upper, QPlainTextEdit *) {
+                   const int row2 = upper->document()->findBlockByNumber(2).position();
+                   Select(upper, row2, row2 + 4);
+                   const QTextBlock end = upper->document()->findBlockByNumber(13);
+                   DragSelection(upper, end.position() + end.length() - 1);
+               })
+            << "Memo1" << moved;
+        QString typed = table;
+        typed.insert(table.indexOf(Q(BuildTableRow(1))) + 3, QString::fromUtf16(u"\u25AFž"));
+        QTest::newRow("a ▯ typed and ž put in by an input method after U+0001")
+            << PaneEdit([=](QPlainTextEdit *upper, QPlainTextEdit *) {
+                   at(upper, 1, 3);
+                   QTest::sendKeyEvent(QTest::Click, upper, Qt::Key_unknown,
+                                       QString::fromUtf16(u"\u25AF"), Qt::NoModifier);
+                   QInputMethodEvent input;
+                   input.setCommitString(QString::fromUtf16(u"ž"));
+                   QApplication::sendEvent(upper, &input);
+               })
+            << "Memo1" << typed;
+        const PaneEdit pasteTable = [=](QPlainTextEdit *upper, QPlainTextEdit *lower) {
+            keys(upper, "Ctrl+A, Ctrl+C");
+            lower->setFocus();
+            keys(lower, "Ctrl+A, Ctrl+V");
+        };
+        QTest::newRow("the table pasted into the lower pane") << pasteTable << "Memo2" << table;
+        QTest::newRow("that paste undone")
+            << PaneEdit([=](QPlainTextEdit *upper, QPlainTextEdit *lower) {
+                   pasteTable(upper, lower);
+                   keys(lower, "Ctrl+Z");
+               })
+            << "Memo2" << QString::fromUtf16(u"\u00DAvod\r\n");
+        QTest::newRow("that paste undone and done again")
+            << PaneEdit([=](QPlainTextEdit *upper, QPlainTextEdit *lower) {
+                   pasteTable(upper, lower);
+                   keys(lower, "Ctrl+Z, Ctrl+Shift+Z");
+               })
+            << "Memo2" << table;
+    }
+
+    void editsKeepTheText()
+    {
+        QFETCH(PaneEdit, edit);
+        QFETCH(QString, pane);
+        QFETCH(QString, expected);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *upper = m_window->findChild<QPlainTextEdit *>("Memo1");
+        auto *lower = m_window->findChild<QPlainTextEdit *>("Memo2");
+        upper->setFocus();
+        edit(upper, lower);
+        ExpectText(pane == "Memo1" ? static_cast<TMemo *>(Form1->Memo1)
+                                   : static_cast<TMemo *>(Form1->Memo2),
+                   expected);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(CopyOfPane(pane == "Memo1" ? upper : lower), expected);
+    }
+
+    // A seeded random run of edits in the pane that holds the table, against a model: the text
+    // with the same edits applied, and undo and redo as stacks of whole texts. Every step is
+    // one step of Qt's undo, as it is of the model's. ASCII_EDIT_SEED repeats a run.
+    void randomEditsMatchAModel()
+    {
+        const quint32 seed = qEnvironmentVariableIsSet("ASCII_EDIT_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("ASCII_EDIT_SEED"))
+                                 : QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
+        edit->setFocus();
+        QString model = TableText();
+        QStringList undone, redone;
+        const auto length = [&] { return int(model.size() - model.count(QStringLiteral("\r\n"))); };
+        const auto change = [&](int from, int to, const QString &inserted) {
+            if (from == to && inserted.isEmpty())
+                return;
+            undone << model;
+            redone.clear();
+            const int start = TextOffset(model, from);
+            model.replace(start, TextOffset(model, to) - start, inserted);
+        };
+        const auto slice = [&](int from, int to) {
+            const int start = TextOffset(model, from);
+            return model.mid(start, TextOffset(model, to) - start);
+        };
+        // A range of the pane, empty about half the time and short otherwise, so that the text
+        // keeps most of the table.
+        const auto range = [&](int &from, int &to, int longest = 60) {
+            from = int(random.bounded(length() + 1));
+            to = random.bounded(2)
+                     ? from
+                     : from + int(random.bounded(std::min(longest, length() - from) + 1));
+            Select(edit, from, to);
+        };
+        const QStringList foreignParts{"a",
+                                       "\n",
+                                       "\r",
+                                       "\r\n",
+                                       QString::fromUtf16(u"\u0001"),
+                                       QString::fromUtf16(u"\u0085"),
+                                       QString::fromUtf16(u"\u25AF"),
+                                       QString::fromUtf16(u"\u2028"),
+                                       QString::fromUtf16(u"é"),
+                                       QString(QChar(0))};
+        QString last;
+        for (int step = 0; step < 300; ++step) {
+            edit->document()->setModified(false); // Qt merges typing only into modified text
+            int from = 0, to = 0;
+            switch (random.bounded(9)) {
+            case 0: { // type
+                range(from, to);
+                const QStringList typed{"a", QString::fromUtf16(u"\u25AF"), " ", "\r\n"};
+                const QString text = typed[int(random.bounded(typed.size()))];
+                if (text == "\r\n")
+                    QTest::keyClick(edit, Qt::Key_Return);
+                else
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+                change(from, to, text);
+                last = "type " + text;
+                break;
+            }
+            case 1: { // an input method's text
+                range(from, to);
+                QInputMethodEvent input;
+                input.setCommitString(QString::fromUtf16(u"ř\u25AF"));
+                QApplication::sendEvent(edit, &input);
+                change(from, to, QString::fromUtf16(u"ř\u25AF"));
+                last = "input method";
+                break;
+            }
+            case 2: // delete
+                range(from, to);
+                if (from == to && from > 0) {
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                    change(from - 1, from, {});
+                } else {
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    change(from, from == to ? std::min(to + 1, length()) : to, {});
+                }
+                last = "delete";
+                break;
+            case 3: // cut
+                range(from, to);
+                QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+                change(from, to, {});
+                last = "cut";
+                break;
+            case 4: { // paste text from elsewhere
+                QString foreign;
+                for (int i = 0, n = 1 + int(random.bounded(6)); i < n; ++i)
+                    foreign += foreignParts[int(random.bounded(foreignParts.size()))];
+                QGuiApplication::clipboard()->setText(foreign);
+                range(from, to);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                change(from, to, Q(MemoPastedText(U(foreign))));
+                last = "paste from elsewhere";
+                break;
+            }
+            case 5: { // copy, then paste the copy
+                range(from, to, 400);
+                const QString copied = slice(from, to);
+                if (copied.isEmpty())
+                    continue;
+                QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+                range(from, to);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                change(from, to, copied);
+                last = "copy and paste";
+                break;
+            }
+            case 6: // undo
+                QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+                if (!undone.isEmpty()) {
+                    redone << model;
+                    model = undone.takeLast();
+                }
+                last = "undo";
+                break;
+            case 7: // redo
+                QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                if (!redone.isEmpty()) {
+                    undone << model;
+                    model = redone.takeLast();
+                }
+                last = "redo";
+                break;
+            case 8: { // drag a range elsewhere: it lands there, then leaves where it was
+                range(from, to, 400);
+                const QString moved = slice(from, to);
+                const int target = int(random.bounded(length() + 1));
+                if (moved.isEmpty() || (target >= from && target <= to))
+                    continue;
+                const int landed = DragSelection(edit, target);
+                change(landed, landed, moved);
+                edit->document()->setModified(false);
+                const int shift = landed <= from ? to - from : 0;
+                change(from + shift, to + shift, {});
+                last = "drag";
+                break;
+            }
+            }
+            ExpectText(Form1->Memo1, model);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("seed %1 (ASCII_EDIT_SEED), step %2: %3")
+                                     .arg(seed)
+                                     .arg(step)
+                                     .arg(last)));
+        }
     }
 
     void rowsStandAlignedOnOneLine()

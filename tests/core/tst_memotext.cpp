@@ -1,5 +1,6 @@
 #include "MemoText.h"
 
+#include "TableRow.h"
 #include "TestText.h"
 
 #include <QtTest>
@@ -9,29 +10,71 @@ class TestMemoText : public QObject
     Q_OBJECT
 
 private slots:
+    // What the display holds: the text as shown (a line break as LF, each hidden unit as ▯), the
+    // hidden units in order, and how many runs of them there are.
     void display_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<int>("runs");
         QTest::newRow("CR LF breaks") << "a\r\nb\r\n"
-                                      << "a\nb\n";
-        QTest::newRow("lone LF is a mark") << "10\t\n\t" << QString::fromUtf16(u"10\t\u25AF\t");
-        QTest::newRow("lone CR is a mark") << "13\t\r\t" << QString::fromUtf16(u"13\t\u25AF\t");
-        QTest::newRow("LF CR") << "a\n\rb" << QString::fromUtf16(u"a\u25AF\u25AFb");
-        QTest::newRow("CR CR LF") << "a\r\r\n" << QString::fromUtf16(u"a\u25AF\n");
+                                      << "a\nb\n"
+                                      << "" << 0;
+        QTest::newRow("lone LF is hidden")
+            << "10\t\n\t" << QString::fromUtf16(u"10\t\u25AF\t") << "\n"
+            << 1;
+        QTest::newRow("lone CR is hidden")
+            << "13\t\r\t" << QString::fromUtf16(u"13\t\u25AF\t") << "\r" << 1;
+        QTest::newRow("LF CR") << "a\n\rb" << QString::fromUtf16(u"a\u25AF\u25AFb") << "\n\r" << 2;
+        QTest::newRow("CR CR LF: the run stops at the break")
+            << "a\r\r\n"
+            << QString::fromUtf16(u"a\u25AF\n") << "\r" << 1;
+        QTest::newRow("equal neighbours are one run")
+            << QString::fromUtf16(u"\u0001\u0001\u0001x\u0001")
+            << QString::fromUtf16(u"\u25AF\u25AF\u25AFx\u25AF")
+            << QString::fromUtf16(u"\u0001\u0001\u0001\u0001") << 2;
         QTest::newRow("C0, DEL, C1") << QString::fromUtf16(u"\u0001\u0005\u007F\u0081\u009F")
-                                     << QString::fromUtf16(u"\u25AF\u25AF\u25AF\u25AF\u25AF");
+                                     << QString::fromUtf16(u"\u25AF\u25AF\u25AF\u25AF\u25AF")
+                                     << QString::fromUtf16(u"\u0001\u0005\u007F\u0081\u009F") << 5;
         QTest::newRow("separators stay on their line")
-            << QString::fromUtf16(u"a\u2028b\u2029") << QString::fromUtf16(u"a\u25AFb\u25AF");
-        QTest::newRow("printable as is") << QString::fromUtf16(u"\u00A0\u00E9 \u0159\t")
-                                         << QString::fromUtf16(u"\u00A0\u00E9 \u0159\t");
+            << QString::fromUtf16(u"a\u2028b\u2029") << QString::fromUtf16(u"a\u25AFb\u25AF")
+            << QString::fromUtf16(u"\u2028\u2029") << 2;
+        QTest::newRow("printable as is, the symbol too")
+            << QString::fromUtf16(u"\u00A0\u00E9 \u0159\t\u25AF")
+            << QString::fromUtf16(u"\u00A0\u00E9 \u0159\t\u25AF") << "" << 0;
+        QTest::newRow("the table's row 10")
+            << Q(BuildTableRow(10)).left(9) << QString::fromUtf16(u"10\t\u25AF\t42\t*") << "\n"
+            << 1;
     }
 
     void display()
     {
         QFETCH(QString, text);
-        QFETCH(QString, display);
-        QCOMPARE(Q(MemoDisplayText(U(text))), display);
+        const UnicodeString units = U(text);
+        QString display, hidden;
+        int runs = 0;
+        size_t next = 0; // the runs cover the text in order, without a gap
+        ForEachMemoRun(
+            units,
+            [&](size_t from, size_t to) {
+                QCOMPARE(from, next);
+                next = to;
+                for (size_t i = from; i < to; ++i) {
+                    if (units[i] != u'\r')
+                        display += QChar(units[i]);
+                }
+            },
+            [&](char16_t unit, size_t count) {
+                next += count;
+                display += QString(qsizetype(count), QChar(MemoHiddenSymbol));
+                hidden += QString(qsizetype(count), QChar(unit));
+                ++runs;
+            });
+        QCOMPARE(next, units.size());
+        QTEST(display, "display");
+        QTEST(hidden, "hidden");
+        QTEST(runs, "runs");
     }
 
     void clipboardAndPaste_data()
@@ -64,15 +107,6 @@ private slots:
     void pasteStopsAtNul()
     {
         QCOMPARE(Q(MemoPastedText(UnicodeString(u"ab\0cd", 5))), QStringLiteral("ab"));
-    }
-
-    void spanCountsLineBreaksTwice()
-    {
-        const UnicodeString text = u"ab\r\ncd\re";
-        QCOMPARE(MemoTextSpan(text, 0, 3), size_t(4));  // a, b, break
-        QCOMPARE(MemoTextSpan(text, 4, 3), size_t(3));  // c, d, lone CR
-        QCOMPARE(MemoTextSpan(text, 6, 99), size_t(2)); // stops at the end
-        QCOMPARE(MemoTextSpan(text, 99, 1), size_t(0));
     }
 
     void measure_data()
@@ -134,13 +168,6 @@ private slots:
         QFETCH(qulonglong, longest);
         QFETCH(bool, fits);
         QCOMPARE(FitsMemo(MemoCost{units, lines, longest}), fits);
-    }
-
-    void typedBreaksBecomeCrLf()
-    {
-        QCOMPARE(Q(MemoTypedText(u"x\u2029y")), QStringLiteral("x\r\ny"));
-        QCOMPARE(Q(MemoTypedText(u"\u25AF")),
-                 QString::fromUtf16(u"\u25AF")); // a typed mark stays one
     }
 };
 

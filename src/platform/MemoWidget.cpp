@@ -1,0 +1,235 @@
+#include "MemoWidget.h"
+
+#include "MemoDocument.h"
+#include "MemoText.h"
+#include "QtBridge.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <cstring>
+
+MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // A narrow margin, as edit panes have: the table's 32 rows and the empty line after them
+    // then fit the upper pane at 8 points, and the caret at the end needs no scrolling.
+    document()->setDocumentMargin(2);
+    QPalette hidden = palette();
+    hidden.setBrush(QPalette::Inactive, QPalette::Highlight,
+                    hidden.brush(QPalette::Inactive, QPalette::Base));
+    hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                    hidden.brush(QPalette::Inactive, QPalette::Text));
+    setPalette(hidden);
+}
+
+bool MemoWidget::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    // The frame is painted on the widget itself, around the viewport that covers the rest.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        const int width = std::max(frameWidth(), 1);
+        QPainterPath ring;
+        ring.addRect(rect());
+        ring.addRect(rect().adjusted(width, width, -width, -width));
+        painter.fillPath(ring, palette().color(QPalette::Active, QPalette::Highlight));
+    }
+    return handled;
+}
+
+void MemoWidget::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // One more line inside the frame, on the viewport's margin, where no text stands.
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void MemoWidget::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    update(); // the frame
+    viewport()->update();
+}
+
+void MemoWidget::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    update();
+    viewport()->update();
+}
+
+void MemoWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Enter, and Shift+Enter (which would break the line inside its paragraph), put in a line
+    // break as pasted text does. Qt's own, on a selection that ends on an empty line, first
+    // resets the selection's formats, which hold the control characters the pane shows.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        QTextCursor cursor = textCursor();
+        InsertMemoText(cursor, u"\r\n");
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if ((event->key() == Qt::Key_F1 && !control)
+        || (event->key() == Qt::Key_I && control && !(event->modifiers() & Qt::ShiftModifier))) {
+        if (!ShowTipAtCaret())
+            event->ignore();
+        return;
+    }
+    if (control && Zoom) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: // the plus sign's key without Shift
+            Zoom(1);
+            return;
+        case Qt::Key_Minus:
+            Zoom(-1);
+            return;
+        case Qt::Key_0:
+            Zoom(0);
+            return;
+        default:
+            break;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoWidget::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || !Zoom) {
+        QPlainTextEdit::wheelEvent(event);
+        return;
+    }
+    // A step for every notch; touchpads send smaller deltas, which add up.
+    m_wheelDelta += event->angleDelta().y();
+    const int steps = m_wheelDelta / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelDelta -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        Zoom(steps);
+    event->accept();
+}
+
+QPointF MemoWidget::BlockOrigin(const QTextBlock &block) const
+{
+    return blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+}
+
+int MemoWidget::CharacterAt(const QPoint &point) const
+{
+    const QTextBlock block = cursorForPosition(point).block();
+    const QTextLayout *layout = block.layout();
+    const QPointF local = QPointF(point) - BlockOrigin(block);
+    for (int i = 0; layout && i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (!line.rect().contains(local) || local.x() >= line.x() + line.naturalTextWidth())
+            continue;
+        const int inBlock = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+        return inBlock < block.length() - 1 ? block.position() + inBlock : -1;
+    }
+    return -1;
+}
+
+QRect MemoWidget::SpanRect(int from, int to) const
+{
+    const QTextBlock block = document()->findBlock(from);
+    const QPointF offset = BlockOrigin(block);
+    const QTextLine line = block.layout()->lineForTextPosition(from - block.position());
+    if (!line.isValid())
+        return {};
+    const qreal left = line.cursorToX(from - block.position());
+    qreal right = line.cursorToX(to - block.position());
+    if (to - block.position() > line.textStart() + line.textLength())
+        right = line.x() + line.naturalTextWidth(); // the cell wraps onto the next line
+    return QRectF(offset.x() + left, offset.y() + line.y(), right - left, line.height())
+        .toAlignedRect();
+}
+
+bool MemoWidget::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !TipAt)
+        return QPlainTextEdit::viewportEvent(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const int position = CharacterAt(help->pos());
+    int from = 0, to = 0;
+    const QString tip = position < 0 ? QString() : TipAt(position, from, to);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        // Shown until the pointer leaves the cell; the next cell shows its own.
+        QToolTip::showText(help->globalPos(), tip, viewport(), SpanRect(from, to));
+    }
+    return true;
+}
+
+bool MemoWidget::ShowTipAtCaret()
+{
+    if (!TipAt)
+        return false;
+    const int position = textCursor().position();
+    int from = 0, to = 0;
+    const QString tip = TipAt(position, from, to);
+    if (tip.isEmpty())
+        return false;
+    const QRect caret = cursorRect();
+    QToolTip::showText(viewport()->mapToGlobal(caret.bottomRight()), tip, viewport(),
+                       SpanRect(from, to));
+    return true;
+}
+
+QMimeData *MemoWidget::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const UnicodeString text =
+        MemoTextBetween(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    auto *data = new QMimeData;
+    data->setText(ToQString(MemoClipboardText(text)));
+    data->setData(QString::fromLatin1(MemoMimeType),
+                  QByteArray(reinterpret_cast<const char *>(text.data()),
+                             static_cast<qsizetype>(2 * text.size())));
+    return data;
+}
+
+bool MemoWidget::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() || source->hasFormat(QString::fromLatin1(MemoMimeType));
+}
+
+// A memo's own copy goes in exactly as it was; text from elsewhere has its line breaks made the
+// pane's. Either way, up to a U+0000.
+void MemoWidget::insertFromMimeData(const QMimeData *source)
+{
+    UnicodeString text;
+    if (source->hasFormat(QString::fromLatin1(MemoMimeType))) {
+        const QByteArray bytes = source->data(QString::fromLatin1(MemoMimeType));
+        text.resize(static_cast<size_t>(bytes.size() / 2));
+        std::memcpy(text.data(), bytes.constData(), 2 * text.size());
+        text.resize(std::min(text.find(u'\0'), text.size()));
+    } else if (source->hasText()) {
+        text = MemoPastedText(FromQString(source->text()));
+    } else {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    InsertMemoText(cursor, text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
