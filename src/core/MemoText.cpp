@@ -41,7 +41,7 @@ bool FitsMemo(const MemoCost &cost)
 {
     // The display addresses its characters with int; below that, no product here overflows.
     if (cost.units >= static_cast<size_t>(std::numeric_limits<int>::max())
-        || cost.longestLine > MemoMaxLine)
+        || cost.longestLine > MemoMaxLine || cost.hiddenRuns > MemoMaxHiddenRuns)
         return false;
     return MemoUnitCost * cost.units + MemoLineCost * cost.lines
                + MemoLaidOutUnitCost * cost.longestLine

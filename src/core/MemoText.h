@@ -65,19 +65,21 @@ UnicodeString MemoClipboardText(const UnicodeString &text);
 UnicodeString MemoPastedText(const UnicodeString &pasted);
 
 // What a text will cost a pane: its code units and lines once every line break is CR LF, up to
-// its first U+0000, and the length of its longest line.
+// its first U+0000, the length of its longest line, and how many runs of control characters it
+// shows as symbols.
 struct MemoCost
 {
     size_t units = 0;
     size_t lines = 1;
     size_t longestLine = 0;
+    size_t hiddenRuns = 0; // runs of one control character (ForEachMemoRun)
 };
 
 MemoCost MeasureMemoText(const UnicodeString &text);
 
-// One code unit of a text being measured, or of the bytes it will be decoded from: its value
-// where that is U+0000, CR or LF (any other value stands for itself), and how many code units
-// of the decoded text it gives.
+// One code unit of a text being measured, or of the bytes it will be decoded from: the code
+// unit it gives where that is one (a byte that gives none, or a surrogate pair, stands for
+// itself), and how many code units of the decoded text it gives.
 struct MemoUnit
 {
     char16_t value;
@@ -90,6 +92,7 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
 {
     MemoCost cost;
     size_t line = 0;
+    char16_t hidden = 0; // the control character of the run the last unit is in; 0 for none
     for (size_t i = 0; i < count; ++i) {
         const MemoUnit unit = unitAt(i);
         if (unit.value == u'\0')
@@ -99,8 +102,15 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
         if (lineBreak == 0) {
             cost.units += unit.weight;
             line += unit.weight;
+            if (unit.weight == 1 && MemoHides(unit.value)) {
+                cost.hiddenRuns += unit.value != hidden ? 1 : 0;
+                hidden = unit.value;
+            } else if (unit.weight != 0) {
+                hidden = 0;
+            }
             continue;
         }
+        hidden = 0;
         i += lineBreak - 1;
         cost.units += 2;
         ++cost.lines;
@@ -124,6 +134,9 @@ constexpr size_t MemoLaidOutUnitCost = 44;
 // Laying a line out takes about 0.6 s a million units of it, so a line is also held to two
 // million units (some 300 pages of text without a single line break).
 constexpr size_t MemoMaxLine = size_t(1) << 21;
+// Each run of control characters is a piece of Qt's document of its own, which takes it some
+// 1.5 µs to put in: a text holds at most about a million of them.
+constexpr size_t MemoMaxHiddenRuns = size_t(1) << 20;
 bool FitsMemo(const MemoCost &cost);
 
 // No file larger than this can hold a text that fits: even where two bytes give one code unit

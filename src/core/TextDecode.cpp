@@ -98,17 +98,26 @@ UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi)
     return text;
 }
 
-MemoCost MeasureEncodedText(std::string_view bytes)
+MemoCost MeasureEncodedText(std::string_view bytes, const AnsiCodePage &ansi)
 {
     const DetectedEncoding detected = DetectEncoding(bytes);
     const auto *body = reinterpret_cast<const unsigned char *>(bytes.data() + detected.markLength);
     const size_t size = bytes.size() - detected.markLength;
     switch (detected.encoding) {
     case TextEncoding::Utf8:
-        // A continuation byte adds nothing; a four-byte sequence gives a surrogate pair.
-        return MeasureUnits(size, [body](size_t i) {
-            const unsigned char b = body[i];
-            return MemoUnit{b, size_t((b & 0xC0) == 0x80 ? 0 : b >= 0xF0 ? 2 : 1)};
+        // A lead byte gives the code unit of its sequence; a continuation byte adds nothing;
+        // a four-byte sequence gives a surrogate pair.
+        return MeasureUnits(size, [body, size](size_t i) {
+            const unsigned b = body[i];
+            const auto next = [&](size_t k) { return i + k < size ? body[i + k] & 0x3Fu : 0u; };
+            if (b >= 0xE0 && b < 0xF0)
+                return MemoUnit{static_cast<char16_t>((b & 0x0F) << 12 | next(1) << 6 | next(2)),
+                                1};
+            if (b >= 0xC0 && b < 0xE0)
+                return MemoUnit{static_cast<char16_t>((b & 0x1F) << 6 | next(1)), 1};
+            return MemoUnit{static_cast<char16_t>(b), size_t((b & 0xC0) == 0x80 ? 0
+                                                             : b >= 0xF0        ? 2
+                                                                                : 1)};
         });
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
@@ -122,5 +131,5 @@ MemoCost MeasureEncodedText(std::string_view bytes)
     case TextEncoding::Ansi:
         break;
     }
-    return MeasureUnits(size, [body](size_t i) { return MemoUnit{body[i], 1}; });
+    return MeasureUnits(size, [body, &ansi](size_t i) { return MemoUnit{ansi[body[i]], 1}; });
 }

@@ -31,6 +31,5 @@ UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi);
 
 // What the text that DecodeText gives would cost a pane, read from the bytes without decoding
 // them: exact for UTF-16 and the ANSI code page, and for UTF-8 whatever the file holds when
-// it is valid (an invalid one decodes to the empty text). U+0000, CR and LF are the same
-// bytes in every ASCII-based code page.
-MemoCost MeasureEncodedText(std::string_view bytes);
+// it is valid (an invalid one decodes to the empty text).
+MemoCost MeasureEncodedText(std::string_view bytes, const AnsiCodePage &ansi);

@@ -73,7 +73,7 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
     // Refused from the bytes, before decoding: a file too large costs no more than itself.
     std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes);
-    if (!bytes || !FitsMemo(MeasureEncodedText(*bytes)))
+    if (!bytes || !FitsMemo(MeasureEncodedText(*bytes, SystemAnsiCodePage())))
         throw EInvalidOperation("Text exceeds memo capacity");
     UnicodeString text = UpToNul(DecodeText(*bytes, SystemAnsiCodePage()));
     bytes.reset();

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <cstring>
@@ -82,7 +83,6 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
         && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         QTextCursor cursor = textCursor();
         InsertMemoText(cursor, u"\r\n");
-        setTextCursor(cursor);
         ensureCursorVisible();
         return;
     }
@@ -228,8 +228,9 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
     } else {
         return;
     }
+    // The caret moves along with the text put in at it. A drop calls this in the middle of an
+    // edit, before the document is laid out anew: the caret is shown once the edit is over.
     QTextCursor cursor = textCursor();
     InsertMemoText(cursor, text);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    QTimer::singleShot(0, this, &MemoWidget::ensureCursorVisible);
 }

@@ -636,6 +636,7 @@ private slots:
         const quint32 seed = qEnvironmentVariableIsSet("ASCII_EDIT_SEED")
                                  ? quint32(qEnvironmentVariableIntValue("ASCII_EDIT_SEED"))
                                  : QRandomGenerator::global()->generate();
+        qInfo("ASCII_EDIT_SEED=%u", seed); // also where a run crashes
         QRandomGenerator random(seed);
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
         auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");

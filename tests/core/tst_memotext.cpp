@@ -115,13 +115,16 @@ private slots:
         QTest::addColumn<int>("units");
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("longest");
-        QTest::newRow("empty") << "" << 0 << 1 << 0;
-        QTest::newRow("CR LF") << "ab\r\ncde" << 7 << 2 << 3;
-        QTest::newRow("lone LF becomes CR LF") << "a\nb" << 4 << 2 << 1;
-        QTest::newRow("LF CR is two breaks") << "a\n\rb" << 6 << 3 << 1;
-        QTest::newRow("ends with a break") << "abc\r\n" << 5 << 2 << 3;
+        QTest::addColumn<int>("runs");
+        QTest::newRow("empty") << "" << 0 << 1 << 0 << 0;
+        QTest::newRow("CR LF") << "ab\r\ncde" << 7 << 2 << 3 << 0;
+        QTest::newRow("lone LF becomes CR LF") << "a\nb" << 4 << 2 << 1 << 0;
+        QTest::newRow("LF CR is two breaks") << "a\n\rb" << 6 << 3 << 1 << 0;
+        QTest::newRow("ends with a break") << "abc\r\n" << 5 << 2 << 3 << 0;
         QTest::newRow("stops at U+0000")
-            << QString::fromUtf16(u"ab\0\r\n\r\nlonger", 11) << 2 << 1 << 2;
+            << QString::fromUtf16(u"ab\0\r\n\r\nlonger", 11) << 2 << 1 << 2 << 0;
+        QTest::newRow("control runs, cut by a break")
+            << QString::fromUtf16(u"\u0001\u0001\u0002\u25AF\u0002\r\n\u0002") << 8 << 2 << 5 << 4;
     }
 
     void measure()
@@ -130,10 +133,12 @@ private slots:
         QFETCH(int, units);
         QFETCH(int, lines);
         QFETCH(int, longest);
+        QFETCH(int, runs);
         const MemoCost cost = MeasureMemoText(U(text));
         QCOMPARE(cost.units, size_t(units));
         QCOMPARE(cost.lines, size_t(lines));
         QCOMPARE(cost.longestLine, size_t(longest));
+        QCOMPARE(cost.hiddenRuns, size_t(runs));
     }
 
     void capacity_data()
@@ -161,13 +166,29 @@ private slots:
         QTest::newRow("int's range") << 2'147'483'647ull << 1ull << 0ull << false;
     }
 
+    // Each run of control characters is a piece of the display of its own.
+    void controlRuns_data()
+    {
+        QTest::addColumn<qulonglong>("runs");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("the table's") << 65ull << true;
+        QTest::newRow("2^20") << 1'048'576ull << true;
+        QTest::newRow("2^20 + 1") << 1'048'577ull << false;
+    }
+
+    void controlRuns()
+    {
+        QFETCH(qulonglong, runs);
+        QTEST(FitsMemo(MemoCost{2 * runs, 1, 80, runs}), "fits");
+    }
+
     void capacity()
     {
         QFETCH(qulonglong, units);
         QFETCH(qulonglong, lines);
         QFETCH(qulonglong, longest);
         QFETCH(bool, fits);
-        QCOMPARE(FitsMemo(MemoCost{units, lines, longest}), fits);
+        QCOMPARE(FitsMemo(MemoCost{units, lines, longest, 0}), fits);
     }
 };
 

@@ -69,6 +69,15 @@ private slots:
         QTest::newRow("no mark: ANSI") << QByteArray("k\xF3"
                                                      "d")
                                        << QString::fromUtf16(u"K\u00F3d");
+        // Runs of control characters, shown as symbols: equal neighbours are one run.
+        QTest::newRow("UTF-8 control runs")
+            << QByteArray("\xEF\xBB\xBF\x01\x01\x02\xC2\x85\xC2\x85"
+                          "a\xE2\x80\xA8\x01\n\x01")
+            << QString::fromUtf16(u"\u0001\u0001\u0002\u0085\u0085a\u2028\u0001\r\n\u0001");
+        QTest::newRow("ANSI control runs")
+            << QByteArray("\x01\x81\x81x\x7F") << QString::fromUtf16(u"\u0001\u0081\u0081x\u007F");
+        QTest::newRow("UTF-16 control runs") << QByteArray("\xFF\xFE\x01\x00\x01\x00\x85\x00", 8)
+                                             << QString::fromUtf16(u"\u0001\u0001\u0085");
         QTest::newRow("UTF-8 beyond the BMP") << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80\nb")
                                               << QString::fromUtf16(u"\U0001F600\r\nb");
         QTest::newRow("short of a mark")
@@ -91,7 +100,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         const std::string_view raw(bytes.constData(), size_t(bytes.size()));
-        const MemoCost measured = MeasureEncodedText(raw);
+        const MemoCost measured = MeasureEncodedText(raw, FakeAnsi());
         if (DetectEncoding(raw).encoding == TextEncoding::Utf8 && text.isEmpty()
             && bytes.size() > 3) {
             QVERIFY(measured.units > 0); // invalid: decodes to nothing, measured as it stands
@@ -101,6 +110,7 @@ private slots:
         QCOMPARE(measured.units, decoded.units);
         QCOMPARE(measured.lines, decoded.lines);
         QCOMPARE(measured.longestLine, decoded.longestLine);
+        QCOMPARE(measured.hiddenRuns, decoded.hiddenRuns);
     }
 };
 
