@@ -18,12 +18,14 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTranslator>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <tuple>
 
 TApplication *Application = nullptr;
@@ -191,6 +193,8 @@ void TApplication::ShowException(const std::exception &e)
 
 namespace {
 
+char g_programName[256] = "ascii-tabulka";
+
 // Descriptors 0, 1 and 2 open, on /dev/null where they were closed: otherwise the next file or
 // connection opened takes the number, and what is written to "standard error" goes into it.
 void OpenStandardStreams()
@@ -202,25 +206,53 @@ void OpenStandardStreams()
     }
 }
 
+// Scale factors a screen can show: at 8 the window is 6400 x 4800 pixels, below a quarter its
+// text cannot be read. Beyond them Qt never shows the window, or takes gigabytes for it.
+constexpr double kSmallestScale = 0.25;
+constexpr double kLargestScale = 8;
+
 // Takes QT_SCALE_FACTOR from Qt where Qt does not handle it: below 1 Qt shrinks the window but not
 // what is in it, and at 0 it hangs. Returns the factor the forms apply themselves: a factor below
-// 1, else 1 (Qt keeps the larger ones; one that is no positive number counts as 1).
+// 1, else 1 (Qt keeps the larger ones; one that is no positive number counts as 1). A factor
+// outside what a screen can show is held to it, and said so on standard error.
 double TakeScaleFactor()
 {
     const QByteArray value = qgetenv("QT_SCALE_FACTOR");
     if (value.isEmpty())
         return 1.0;
     bool ok = false;
-    const double factor = value.toDouble(&ok);
-    const bool valid = ok && std::isfinite(factor) && factor > 0;
-    if (valid && factor >= 1)
+    const double asked = value.toDouble(&ok);
+    if (!ok || !std::isfinite(asked) || asked <= 0) {
+        qunsetenv("QT_SCALE_FACTOR");
         return 1.0;
+    }
+    const double factor = std::clamp(asked, kSmallestScale, kLargestScale);
+    if (factor != asked)
+        (void)std::fprintf(stderr,
+                           "%s: QT_SCALE_FACTOR %s is beyond what a screen shows; using %g\n",
+                           g_programName, value.constData(), factor);
+    if (factor >= 1) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
+        return 1.0;
+    }
     qunsetenv("QT_SCALE_FACTOR");
-    return valid ? factor : 1.0;
+    return factor;
+}
+
+// Without a session bus, libdbus starts one for Qt's accessibility bridge (dbus-launch
+// --autolaunch) that outlives the program. Where no bus is known, there is none.
+void ForgoAutolaunchedBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus;
+    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0)
+        return; // libdbus finds the user's bus there
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 QList<std::tuple<QtMsgType, QString, QString>> g_startMessages;
-char g_programName[256] = "ascii-tabulka";
 
 // While the toolkit starts: Qt ends the process with abort() when no windowing system can be
 // reached, after warnings of its own. One line instead, and the exit code of a program whose
@@ -252,6 +284,7 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
             g_programName, sizeof g_programName, "%s",
             QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData());
     SetProgramScale(TakeScaleFactor());
+    ForgoAutolaunchedBus();
     // Qt reads its own options from the command line; this program takes none.
     int qtArgc = argc > 0 ? 1 : 0;
     std::optional<QApplication> toolkit;

@@ -133,8 +133,14 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
     const std::string name = ResolveName(requested);
     // Non-blocking, so that a FIFO of that name cannot hang the window.
     FileHandle file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0)
-        Fail(name, errno);
+    if (file.get() < 0) {
+        // A socket cannot be opened at all (ENXIO), a device may refuse to be: say what it is.
+        const int error = errno;
+        struct stat info;
+        if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+            Fail(name, kNotRegular);
+        Fail(name, error);
+    }
     struct stat info;
     if (::fstat(file.get(), &info) != 0)
         Fail(name, errno);

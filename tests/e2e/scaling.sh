@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program at screen scales 1, 2, 0.75 and 1.5 (QT_SCALE_FACTOR) and checks that the
 # window scales as one: at 2 and 0.75 its outer size and the edges of both panes lie at twice and
-# three quarters their places at 1. A factor that is no positive number counts as 1. Keeps a
-# screenshot at each scale. Usage: scaling.sh <program> <artifact folder>
+# three quarters their places at 1. A factor that is no positive number counts as 1, one beyond
+# what a screen shows is held to 8 or a quarter. Keeps a screenshot at each scale. Usage: scaling.sh <program> <artifact folder>
 set -euo pipefail
 program=$(realpath "$1")
 artifacts=$2
@@ -71,4 +71,20 @@ scaled 0.75 "$at075"
 for bad in 0 -2 abc; do
     [ "$(measure "$bad" | cut -d' ' -f1-2)" = "$w1 $h1" ] || fail "QT_SCALE_FACTOR=$bad does not give the window at 1"
 done
-echo "scaling: the window at 2 and 0.75 is that factor times the window at 1, and a factor that is no positive number counts as 1; screenshots in $artifacts"
+# Factors beyond what a screen shows are held to 8 and a quarter, with one line saying so: the
+# window still comes up, within a few hundred MiB, and closes with exit code 0.
+for extreme in 1e9:8 100:8 1e-9:0.25; do
+    factor=${extreme%%:*} used=${extreme#*:}
+    (cd "$documents" && QT_SCALE_FACTOR=$factor exec timeout 60 "$program" 2>"$artifacts/scale-$factor.txt") &
+    app=$!
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window at QT_SCALE_FACTOR=$factor"
+    sleep 0.5
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$(pgrep -P "$app" || echo "$app")/status" 2>/dev/null || echo 0)
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? at QT_SCALE_FACTOR=$factor"
+    grep -q "QT_SCALE_FACTOR $factor .*using $used\$" "$artifacts/scale-$factor.txt" \
+        || fail "at QT_SCALE_FACTOR=$factor it said: $(cat "$artifacts/scale-$factor.txt")"
+    [ "${peak:-0}" -lt $((512 * 1024)) ] || fail "peak memory $((peak / 1024)) MiB at QT_SCALE_FACTOR=$factor"
+done
+echo "scaling: the window at 2 and 0.75 is that factor times the window at 1, a factor that is no positive number counts as 1, and one beyond 8 or below a quarter is held there; screenshots in $artifacts"

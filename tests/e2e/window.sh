@@ -74,6 +74,21 @@ for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after closing the window"
 
+# Started without a session bus, the program leaves no bus behind: libdbus would start one for
+# the accessibility bridge (dbus-launch --autolaunch) that outlives it.
+buses() { pgrep -f 'dbus-launch --autolaunch' | wc -l; }
+buses_before=$(buses)
+no_bus=$(mktemp -d)
+(cd "$documents" && exec env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$no_bus" "$program") &
+app=$!
+window=$(xsession_window '^ASCII tabulka$')
+[ -n "$window" ] || fail "no window without a session bus"
+sleep 0.5
+wmctrl -i -c "$window"
+wait "$app" || fail "exit code $? without a session bus"
+rmdir "$no_bus"
+[ "$(buses)" -eq "$buses_before" ] || fail "a session bus was started and outlives the program"
+
 # With any standard descriptor closed the window comes up and works: Qt's warnings (here of the
 # missing XDG_RUNTIME_DIR) must not go into the connection to the X server.
 for fd in 0 1 2; do

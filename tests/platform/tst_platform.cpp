@@ -17,10 +17,15 @@
 #include <QImageWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <iconv.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -426,6 +431,8 @@ private slots:
                               << "It is not a regular file";
         QTest::newRow("device") << "device"
                                 << "It is not a regular file";
+        QTest::newRow("socket, which cannot be opened") << "socket"
+                                                        << "It is not a regular file";
         QTest::newRow("locked for writing") << "locked"
                                             << "The file is held open by another program";
         QTest::newRow("open for writing, no lock") << "writer"
@@ -448,6 +455,17 @@ private slots:
             QCOMPARE(::mkfifo("doc.txt", 0600), 0);
         if (kind == "device")
             QVERIFY(QFile::link("/dev/zero", "doc.txt"));
+        const int socket = kind == "socket" ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+        const auto closeSocket = qScopeGuard([socket] {
+            if (socket >= 0)
+                ::close(socket);
+        });
+        if (kind == "socket") {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strcpy(address.sun_path, "doc.txt");
+            QCOMPARE(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        }
         if (kind == "locked" || kind == "writer") {
             QFile file("doc.txt");
             QVERIFY(file.open(QIODevice::WriteOnly));
