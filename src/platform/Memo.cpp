@@ -18,12 +18,15 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <optional>
 
 namespace {
 
 // Eight columns of number and character fit the stored pane at 8 points.
 constexpr double kTabStop = 47;
+
+constexpr char kBeyondCapacity[] = "Text exceeds memo capacity";
 
 // A pane takes a text up to its first U+0000.
 UnicodeString UpToNul(UnicodeString text)
@@ -74,7 +77,7 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     // Refused from the bytes, before decoding: a file too large costs no more than itself.
     std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes);
     if (!bytes || !FitsMemo(MeasureEncodedText(*bytes, SystemAnsiCodePage())))
-        throw EInvalidOperation("Text exceeds memo capacity");
+        throw EInvalidOperation(kBeyondCapacity);
     UnicodeString text = UpToNul(DecodeText(*bytes, SystemAnsiCodePage()));
     bytes.reset();
     // No painting until the whole text is in, also when putting it in fails.
@@ -109,6 +112,7 @@ TMemo::TMemo(TForm *owner)
         return TipAt(position, from, to);
     };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
+    m_widget->Admits = [this](const UnicodeString &text) { return Admits(text); };
 }
 
 UnicodeString TMemo::Text() const
@@ -163,6 +167,37 @@ void TMemo::FitWrapMode(size_t longestLine, bool newText)
                                            : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if ((newText || mode == QTextOption::WrapAnywhere) && m_widget->wordWrapMode() != mode)
         m_widget->setWordWrapMode(mode);
+}
+
+// Pasted or dropped text is held to the pane's capacity as a file is: what the pane will hold
+// with it in place of the selection, its lines joined to the ends of those around the selection.
+bool TMemo::Admits(const UnicodeString &text)
+{
+    const MemoCost added = MeasureMemoText(text);
+    const QTextCursor cursor = m_widget->textCursor();
+    const QTextDocument *document = m_widget->document();
+    const QTextBlock first = document->findBlock(cursor.selectionStart());
+    const QTextBlock last = document->findBlock(cursor.selectionEnd());
+    const auto breaks = static_cast<size_t>(last.blockNumber() - first.blockNumber());
+    const auto removed = static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart());
+    // What stays of the lines around the selection, before it and after it.
+    const int before = cursor.selectionStart() - first.position();
+    const int after = last.position() + last.length() - 1 - cursor.selectionEnd();
+    const size_t joined = static_cast<size_t>(before + after) + added.longestLine;
+    MemoCost cost = MeasureMemoDocument(*document);
+    cost.units = cost.units - removed - breaks + added.units;
+    cost.lines = cost.lines - breaks + added.lines - 1;
+    cost.longestLine = std::max(cost.longestLine, joined);
+    cost.hiddenRuns += added.hiddenRuns;
+    if (!FitsMemo(cost)) {
+        // Shown once Qt's paste or drop is over, with the pane as it was.
+        QTimer::singleShot(0, m_widget, [this] {
+            Fire([](TObject *) { throw EInvalidOperation(kBeyondCapacity); });
+        });
+        return false;
+    }
+    FitWrapMode(joined, false);
+    return true;
 }
 
 // Called before the document lays an edit out: a long line typed, pasted or brought back by an

@@ -51,6 +51,7 @@ private:
     friend class TStrings;
     void Append(const UnicodeString &text);
     void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
+    bool Admits(const UnicodeString &text);
     void Edited(int position, int added);
     void FitWrapMode(size_t longestLine, bool newText);
     QString TipAt(int position, int &from, int &to) const;

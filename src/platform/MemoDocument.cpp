@@ -19,12 +19,17 @@ QTextCharFormat HiddenFormat(char16_t unit)
     return format;
 }
 
+bool IsHidden(const QTextCharFormat &format)
+{
+    const int unit = format.objectType() - QTextFormat::UserObject;
+    return unit >= 0 && unit <= 0xFFFF;
+}
+
 // The code unit a character of a fragment with this format stands for.
 char16_t RealUnit(QChar shown, const QTextCharFormat &format)
 {
-    const int unit = format.objectType() - QTextFormat::UserObject;
-    return shown == QChar(MemoHiddenSymbol) && unit >= 0 && unit <= 0xFFFF
-               ? static_cast<char16_t>(unit)
+    return shown == QChar(MemoHiddenSymbol) && IsHidden(format)
+               ? static_cast<char16_t>(format.objectType() - QTextFormat::UserObject)
                : shown.unicode();
 }
 
@@ -92,4 +97,18 @@ UnicodeString MemoBlockText(const QTextBlock &block)
     for (auto it = block.begin(); !it.atEnd(); ++it)
         AppendFragment(out, it.fragment(), 0, it.fragment().length());
     return out;
+}
+
+MemoCost MeasureMemoDocument(const QTextDocument &document)
+{
+    MemoCost cost;
+    // Each break between blocks is a CR LF of two code units, shown as one.
+    cost.units = static_cast<size_t>(document.characterCount() - 1 + document.blockCount() - 1);
+    cost.lines = static_cast<size_t>(document.blockCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        cost.longestLine = std::max(cost.longestLine, static_cast<size_t>(block.length() - 1));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            cost.hiddenRuns += IsHidden(it.fragment().charFormat()) ? 1 : 0;
+    }
+    return cost;
 }

@@ -5,6 +5,7 @@
 // unit in the symbol's character format. Qt's own edits (typing, undo, redo, drag and drop)
 // carry the formats with the characters, so the text read back is always the document's.
 
+#include "MemoText.h"
 #include "UnicodeString.h"
 
 class QTextBlock;
@@ -22,6 +23,10 @@ UnicodeString MemoDocumentText(const QTextDocument &document);
 
 // The memo's text of one block: a line without its CR LF.
 UnicodeString MemoBlockText(const QTextBlock &block);
+
+// What the document's text costs a pane, read from the document; its runs of control characters
+// are counted as pieces of the document, which is never fewer.
+MemoCost MeasureMemoDocument(const QTextDocument &document);
 
 // The clipboard's type for a memo's exact text, in UTF-16 little endian: a lone CR or LF stays
 // what it is, where text/plain has every line break as LF.

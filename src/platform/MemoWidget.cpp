@@ -215,19 +215,35 @@ bool MemoWidget::canInsertFromMimeData(const QMimeData *source) const
 
 // A memo's own copy goes in exactly as it was; text from elsewhere has its line breaks made the
 // pane's. Either way, up to a U+0000.
-void MemoWidget::insertFromMimeData(const QMimeData *source)
+UnicodeString MemoWidget::TextOf(const QMimeData *source)
 {
-    UnicodeString text;
     if (source->hasFormat(QString::fromLatin1(MemoMimeType))) {
         const QByteArray bytes = source->data(QString::fromLatin1(MemoMimeType));
-        text.resize(static_cast<size_t>(bytes.size() / 2));
+        UnicodeString text(static_cast<size_t>(bytes.size() / 2), u'\0');
         std::memcpy(text.data(), bytes.constData(), 2 * text.size());
         text.resize(std::min(text.find(u'\0'), text.size()));
-    } else if (source->hasText()) {
-        text = MemoPastedText(FromQString(source->text()));
-    } else {
+        return text;
+    }
+    return MemoPastedText(FromQString(source->text()));
+}
+
+// A drop the pane cannot take is refused before Qt takes anything out of a pane for it.
+void MemoWidget::dropEvent(QDropEvent *event)
+{
+    if (Admits && canInsertFromMimeData(event->mimeData()) && !Admits(TextOf(event->mimeData()))) {
+        event->ignore();
         return;
     }
+    QPlainTextEdit::dropEvent(event);
+}
+
+void MemoWidget::insertFromMimeData(const QMimeData *source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    const UnicodeString text = TextOf(source);
+    if (Admits && !Admits(text))
+        return;
     // The caret moves along with the text put in at it. A drop calls this in the middle of an
     // edit, before the document is laid out anew: the caret is shown once the edit is over.
     QTextCursor cursor = textCursor();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnicodeString.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <functional>
@@ -19,6 +21,8 @@ public:
     std::function<QString(int position, int &from, int &to)> TipAt;
     // Zooms the displayed text by steps; 0 goes back to the pane's own size.
     std::function<void(int steps)> Zoom;
+    // Whether text pasted or dropped in place of the selection may go in; it says why not itself.
+    std::function<bool(const UnicodeString &text)> Admits;
 
     // Shows the inspector's tip for the character at the caret; false where there is none.
     bool ShowTipAtCaret();
@@ -34,8 +38,11 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    // The memo's text that pasting or dropping the data puts in.
+    static UnicodeString TextOf(const QMimeData *source);
     // Where a block's top-left corner lies in the viewport.
     QPointF BlockOrigin(const QTextBlock &block) const;
     // The display position of the character under a point of the viewport, or -1.

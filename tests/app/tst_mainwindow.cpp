@@ -781,6 +781,65 @@ private slots:
         }
     }
 
+    // Pasted or dropped text is held to the pane's capacity as a file is: refused whole, with
+    // the error box, the pane as it was.
+    void insertionBeyondCapacityIsRefused_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("paste of a long line") << false << 100'000 << false;
+        QTest::newRow("paste of a line too long") << false << 2'097'153 << true;
+        QTest::newRow("drop of a line too long") << true << 2'097'153 << true;
+    }
+
+    void insertionBeyondCapacityIsRefused()
+    {
+        QFETCH(bool, drop);
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        const UnicodeString before = Form1->Memo2->Text();
+        auto *data = new QMimeData;
+        data->setText(QString(length, QLatin1Char('x')));
+        QGuiApplication::clipboard()->setMimeData(data);
+        if (drop) {
+            const QPoint point = edit->cursorRect().center();
+            QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit->viewport(), &enter);
+            QDropEvent event(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit->viewport(), &event);
+        } else {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (!refused) {
+            QCOMPARE(Form1->Memo2->Text().size(), before.size() + size_t(length));
+            return;
+        }
+        QTRY_COMPARE(m_answerer->texts, QStringList{"Text exceeds memo capacity."});
+        QVERIFY(Form1->Memo2->Text() == before);
+    }
+
+    // A long line pasted is wrapped anywhere from the start, as a long line loaded is: Qt lays it
+    // out once, not first at word boundaries.
+    void longPastedLineWrapsAnywhere()
+    {
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
+        edit->setFocus();
+        QCOMPARE(edit->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QList<QTextOption::WrapMode> modes; // as each change is about to be laid out
+        connect(edit->document(), &QTextDocument::contentsChange, this,
+                [&] { modes << edit->wordWrapMode(); });
+        QGuiApplication::clipboard()->setText(
+            QString(int(MemoWordWrapLimit) + 1, QLatin1Char('x')));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!modes.isEmpty());
+        for (QTextOption::WrapMode mode : modes)
+            QCOMPARE(mode, QTextOption::WrapAnywhere);
+    }
+
     void rowsStandAlignedOnOneLine()
     {
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
