@@ -23,8 +23,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -239,6 +241,20 @@ double TakeScaleFactor()
     return factor;
 }
 
+// Qt needs descriptors to show anything: the display's connection, its event notifiers, font
+// files, the shared memory of a window's pixels. With too few it shows error boxes without text,
+// or waits for the display for ever. Takes what the hard limit allows where the soft one is lower.
+constexpr rlim_t kDescriptorsNeeded = 20;
+
+bool EnoughDescriptors()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kDescriptorsNeeded)
+        return true;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1024);
+    return limit.rlim_cur >= kDescriptorsNeeded && ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
 // Without a session bus, libdbus starts one for Qt's accessibility bridge (dbus-launch
 // --autolaunch) that outlives the program. Where no bus is known, there is none.
 void ForgoAutolaunchedBus()
@@ -283,6 +299,11 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
         (void)std::snprintf(
             g_programName, sizeof g_programName, "%s",
             QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData());
+    if (!EnoughDescriptors()) {
+        (void)std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName,
+                           std::strerror(EMFILE));
+        return 1;
+    }
     SetProgramScale(TakeScaleFactor());
     ForgoAutolaunchedBus();
     // Qt reads its own options from the command line; this program takes none.

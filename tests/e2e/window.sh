@@ -11,6 +11,9 @@ documents=$(cd "$(dirname "$0")/../../documents" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "$0")/../../scripts/xsession.sh"
+# Session buses started for this display (see below): none before the program first runs.
+buses() { { pgrep -f 'dbus-launch --autolaunch' || true; } | wc -l; }
+buses_before=$(buses)
 
 (cd "$documents" && exec "$program") &
 app=$!
@@ -76,18 +79,45 @@ wait "$app" || code=$?
 
 # Started without a session bus, the program leaves no bus behind: libdbus would start one for
 # the accessibility bridge (dbus-launch --autolaunch) that outlives it.
-buses() { pgrep -f 'dbus-launch --autolaunch' | wc -l; }
-buses_before=$(buses)
 no_bus=$(mktemp -d)
 (cd "$documents" && exec env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$no_bus" "$program") &
 app=$!
 window=$(xsession_window '^ASCII tabulka$')
 [ -n "$window" ] || fail "no window without a session bus"
-sleep 0.5
+sleep 1.5 # the accessibility bridge asks for the bus from a thread of its own
 wmctrl -i -c "$window"
 wait "$app" || fail "exit code $? without a session bus"
 rmdir "$no_bus"
+sleep 0.5
 [ "$(buses)" -eq "$buses_before" ] || fail "a session bus was started and outlives the program"
+
+# Few descriptors: with 20, the fewest the program asks for, the window comes up and the table
+# works; with 19 it says why it cannot and ends with 1; a soft limit of 8 is raised to the hard
+# one. Never a hang, never an error box without text.
+for limit in -n:20 -Sn:8 -n:19; do
+    said=$(mktemp)
+    (cd "$documents" && ulimit ${limit/:/ } && exec timeout 30 "$program" 2>"$said") &
+    app=$!
+    if [ "$limit" = -n:19 ]; then
+        code=0
+        wait "$app" || code=$?
+        [ "$code" -eq 1 ] && [ "$(grep -v XDG_RUNTIME_DIR "$said")" = "ascii-tabulka: cannot create the window: Too many open files" ] \
+            || fail "with ulimit ${limit/:/ }: exit code $code, said: $(cat "$said")"
+        rm -f "$said"
+        continue
+    fi
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window with ulimit ${limit/:/ }"
+    sleep 0.3
+    before=$(xsession_pane_ink "$window" "$artifacts/window-descriptors.png")
+    xdotool mousemove --window "$window" 250 459 click 1
+    sleep 0.5
+    after=$(xsession_pane_ink "$window" "$artifacts/window-descriptors.png")
+    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' || fail "no table with ulimit ${limit/:/ }"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? with ulimit ${limit/:/ }"
+    rm -f "$said"
+done
 
 # With any standard descriptor closed the window comes up and works: Qt's warnings (here of the
 # missing XDG_RUNTIME_DIR) must not go into the connection to the X server.
@@ -141,4 +171,4 @@ for display in unset :99; do
     [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && [[ $said == *"cannot create the window"*DISPLAY* || $said == *"cannot create the window"*'":99"' ]] \
         || fail "without a display ($display) it said: $said"
 done
-echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"
+echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; leaves no session bus; works with 20 descriptors and says why not with 19; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"
