@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Large and hostile files as the introduction: the program is started under Xvfb in a folder
-# where t11_uvod.txt is that file. Usage: hostile_files.sh <build folder> [--large] [runs]
+# where t11_uvod.txt is that file. Usage: hostile_files.sh <build folder> [--large|--scripts] [runs]
+# (--scripts: the scripts alone)
+#  - scripts: a long line in each script, and a letter with accents stacked on it;
 #  - long lines: a line without break points against the same bytes in 80-character lines,
 #    time until the window shows, interleaved runs, medians with quartiles and their ratio;
 #  - every case once: time until the window shows, peak memory (and what it adds to the peak
@@ -38,7 +40,29 @@ make_file() { # make_file <name>: writes $work/<name>/t11_uvod.txt
         sparse-1T) truncate -s 1T "$file" ;;
         endless) ln -s /proc/self/pagemap "$file" ;;
         empty) : >"$file" ;;
+        # One line of about 2^18 UTF-16 units in each script (UTF-8 with a mark), and a letter
+        # with 2^16 - 1 accents stacked on it: what laying a line out costs, script by script.
+        script-*) script_line "${1#script-}" >"$file" ;;
     esac
+}
+
+script_line() { # script_line <script>: prints the file
+    local piece repeats
+    case $1 in
+        latin) piece='abcdefgh ' repeats=29127 ;;
+        czech) piece='Příliš žluťoučký kůň ' repeats=12483 ;;
+        cyrillic) piece='Съешь же ещё этих ' repeats=14563 ;;
+        greek) piece='Ξεσκεπάζω την ψυχοφθόρα ' repeats=10922 ;;
+        arabic) piece='نص حكيم له سر قاطع ' repeats=13797 ;;
+        hebrew) piece='דג סקרן שט בים ' repeats=17476 ;;
+        devanagari) piece='ऋषियों को सताने वाले ' repeats=12483 ;;
+        chinese) piece='天地玄黃宇宙洪荒' repeats=32768 ;;
+        korean) piece='다람쥐 헌 쳇바퀴에 타고파 ' repeats=17476 ;;
+        emoji-zwj) piece='👨‍👩‍👧 ' repeats=29127 ;;
+        stacked-accents) printf '\xEF\xBB\xBFa'; yes $'\xCC\x81' | tr -d '\n' | head -c $((2 * 65535)) || true; return ;;
+    esac
+    printf '\xEF\xBB\xBF'
+    yes "$piece" | tr -d '\n' | head -c $(($(printf '%s' "$piece" | wc -c) * repeats)) || true
 }
 
 # start <name>: starts the program on that file; sets pid, window, shown (ns until the window
@@ -106,6 +130,36 @@ measure() { # measure <name>: one run, memory and whether the table still works
     rm -rf "${work:?}/$name"
 }
 
+# Each script's line: time until the window shows, and until it closes when asked at once (it
+# can answer only once its layout is done), interleaved runs; the worst against Latin.
+compare_scripts() {
+    local scripts=(latin czech cyrillic greek arabic hebrew devanagari chinese korean emoji-zwj stacked-accents)
+    local name began
+    declare -A shown_ms closed_ms
+    for name in "${scripts[@]}"; do make_file "script-$name"; done
+    for _ in $(seq "$runs"); do
+        for name in "${scripts[@]}"; do
+            began=$(now)
+            start "script-$name"
+            shown_ms[$name]+="$((shown / 1000000)) "
+            stop
+            closed_ms[$name]+="$((($(now) - began) / 1000000)) "
+        done
+    done
+    printf '%-16s %-28s %s\n' "one line of" "window after, ms (quartiles)" "closed after, ms (quartiles)"
+    local latin
+    for name in "${scripts[@]}"; do
+        local a b
+        a=$(printf '%s\n' ${shown_ms[$name]} | stats)
+        b=$(printf '%s\n' ${closed_ms[$name]} | stats)
+        [ "$name" != latin ] || latin=${b%% *}
+        awk -v n="$name" -v a="$a" -v b="$b" -v l="$latin" 'BEGIN { split(a, x, " "); split(b, y, " ")
+            printf "%-16s %5d (%d-%d)%14s %5d (%d-%d), %.2f x Latin\n", n, x[1], x[2], x[3], "", y[1], y[2], y[3], y[1] / l }'
+    done
+    echo "(about 2^18 units each, the accents 2^16; medians and quartiles of $runs interleaved runs)"
+    for name in "${scripts[@]}"; do rm -rf "${work:?}/script-$name"; done
+}
+
 compare_gigabyte() {
     local refused=() read=() began a b
     make_file 1GiB
@@ -122,6 +176,8 @@ compare_gigabyte() {
     measure 1GiB
 }
 
+compare_scripts
+[ "$large" != --scripts ] || exit 0
 compare_lines 1M
 compare_lines 8M
 for name in empty noise line-breaks nul-first words-line-64M lines-64M sparse-1T endless; do

@@ -1,6 +1,34 @@
 #include "MemoText.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
+
+namespace {
+
+struct LayoutRange
+{
+    char32_t first;
+    char32_t last;
+    LayoutClass layoutClass;
+};
+
+constexpr LayoutRange kLayoutRanges[] = {
+#include "LayoutClasses.inc"
+};
+
+} // namespace
+
+LayoutClass LayoutClassOf(char32_t codePoint)
+{
+    if (codePoint < kLayoutRanges[0].first)
+        return LayoutClass::Plain;
+    const auto *after =
+        std::upper_bound(std::begin(kLayoutRanges), std::end(kLayoutRanges), codePoint,
+                         [](char32_t cp, const LayoutRange &range) { return cp < range.first; });
+    const LayoutRange &range = *(after - 1);
+    return codePoint <= range.last ? range.layoutClass : LayoutClass::Plain;
+}
 
 UnicodeString MemoClipboardText(const UnicodeString &text)
 {
@@ -34,14 +62,17 @@ UnicodeString MemoPastedText(const UnicodeString &pasted)
 
 MemoCost MeasureMemoText(const UnicodeString &text)
 {
-    return MeasureUnits(text.size(), [&text](size_t i) { return MemoUnit{text[i], 1}; });
+    return MeasureUnits(text.size(), [&text](size_t i) {
+        return Utf16UnitAt(i, text.size(), [&text](size_t k) { return text[k]; });
+    });
 }
 
 bool FitsMemo(const MemoCost &cost)
 {
     // The display addresses its characters with int; below that, no product here overflows.
     if (cost.units >= static_cast<size_t>(std::numeric_limits<int>::max())
-        || cost.longestLine > MemoMaxLine || cost.hiddenRuns > MemoMaxHiddenRuns)
+        || cost.heaviestLine > MemoMaxLine || cost.longestLine > MemoMaxLine
+        || cost.hiddenRuns > MemoMaxHiddenRuns)
         return false;
     return MemoUnitCost * cost.units + MemoLineCost * cost.lines
                + MemoLaidOutUnitCost * cost.longestLine

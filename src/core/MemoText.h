@@ -72,19 +72,49 @@ struct MemoCost
     size_t units = 0;
     size_t lines = 1;
     size_t longestLine = 0;
-    size_t hiddenRuns = 0; // runs of one control character (ForEachMemoRun)
+    size_t heaviestLine = 0; // what laying out its costliest line takes (MemoLineWeight)
+    size_t hiddenRuns = 0;   // runs of one control character (ForEachMemoRun)
 };
 
 MemoCost MeasureMemoText(const UnicodeString &text);
 
+// What a character costs a pane to lay out on a long line, against a Latin letter: about three
+// times as much for one of Chinese, Japanese or Korean, and for a mark stacked on more than
+// MemoFreeMarks others (a cluster beyond Unicode's Stream-Safe Text Format), that Qt shapes
+// as one, about 36 times. Measured in the pane under Xvfb: 1.2 µs a Latin letter on a line of
+// 2^21, 3.6 µs a Chinese character, 3.2 µs a Korean syllable, 45 µs a stacked mark; Arabic,
+// Hebrew and Devanagari within a third of Latin, emoji below it.
+enum class LayoutClass { Plain, Wide, Mark };
+LayoutClass LayoutClassOf(char32_t codePoint);
+constexpr size_t MemoWideWeight = 3;
+constexpr size_t MemoStackedMarkWeight = 36;
+constexpr size_t MemoFreeMarks = 30;
+
 // One code unit of a text being measured, or of the bytes it will be decoded from: the code
 // unit it gives where that is one (a byte that gives none, or a surrogate pair, stands for
-// itself), and how many code units of the decoded text it gives.
+// itself), how many code units of the decoded text it gives, and the code point it begins
+// (where it gives any).
 struct MemoUnit
 {
     char16_t value;
     size_t weight;
+    char32_t codePoint;
 };
+
+// The unit at `i` of UTF-16 text, `at(k)` giving the code unit at k < count: a surrogate pair
+// is one code point of two units, given by its first.
+template <class At>
+MemoUnit Utf16UnitAt(size_t i, size_t count, At at)
+{
+    const char16_t unit = at(i);
+    const auto high = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+    if (high(unit) && i + 1 < count && low(at(i + 1)))
+        return {unit, 2, 0x10000 + (char32_t(unit - 0xD800) << 10) + (at(i + 1) - 0xDC00)};
+    if (low(unit) && i > 0 && high(at(i - 1)))
+        return {unit, 0, 0};
+    return {unit, 1, unit};
+}
 
 // Measures `count` units, `unitAt(i)` giving each, without building the text.
 template <class UnitAt>
@@ -92,32 +122,54 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
 {
     MemoCost cost;
     size_t line = 0;
+    size_t weight = 0;   // of the line so far
+    size_t marks = 0;    // units of marks stacked on the character before them so far
     char16_t hidden = 0; // the control character of the run the last unit is in; 0 for none
+    const auto endLine = [&] {
+        cost.longestLine = std::max(cost.longestLine, line);
+        cost.heaviestLine = std::max(cost.heaviestLine, weight);
+        line = weight = marks = 0;
+        hidden = 0;
+    };
     for (size_t i = 0; i < count; ++i) {
         const MemoUnit unit = unitAt(i);
         if (unit.value == u'\0')
             break;
         const size_t lineBreak = ReadBreakLength(
             unit.value, [&] { return i + 1 < count ? unitAt(i + 1).value : u'\0'; });
-        if (lineBreak == 0) {
-            cost.units += unit.weight;
-            line += unit.weight;
-            if (unit.weight == 1 && MemoHides(unit.value)) {
-                cost.hiddenRuns += unit.value != hidden ? 1 : 0;
-                hidden = unit.value;
-            } else if (unit.weight != 0) {
-                hidden = 0;
-            }
+        if (lineBreak != 0) {
+            i += lineBreak - 1;
+            cost.units += 2;
+            ++cost.lines;
+            endLine();
             continue;
         }
-        hidden = 0;
-        i += lineBreak - 1;
-        cost.units += 2;
-        ++cost.lines;
-        cost.longestLine = std::max(cost.longestLine, line);
-        line = 0;
+        if (unit.weight == 0)
+            continue;
+        cost.units += unit.weight;
+        line += unit.weight;
+        switch (LayoutClassOf(unit.codePoint)) {
+        case LayoutClass::Mark:
+            marks += unit.weight;
+            weight += unit.weight * (marks > MemoFreeMarks ? MemoStackedMarkWeight : 1);
+            break;
+        case LayoutClass::Wide:
+            marks = 0;
+            weight += unit.weight * MemoWideWeight;
+            break;
+        case LayoutClass::Plain:
+            marks = 0;
+            weight += unit.weight;
+            break;
+        }
+        if (unit.weight == 1 && MemoHides(unit.value)) {
+            cost.hiddenRuns += unit.value != hidden ? 1 : 0;
+            hidden = unit.value;
+        } else {
+            hidden = 0;
+        }
     }
-    cost.longestLine = std::max(cost.longestLine, line);
+    endLine();
     return cost;
 }
 
@@ -131,8 +183,8 @@ constexpr size_t MemoBudget = size_t(1) << 30;
 constexpr size_t MemoUnitCost = 6;
 constexpr size_t MemoLineCost = 448;
 constexpr size_t MemoLaidOutUnitCost = 44;
-// Laying a line out takes about 0.6 s a million units of it, so a line is also held to two
-// million units (some 300 pages of text without a single line break).
+// Qt lays a line out whole, at some 1.2 µs a Latin letter, so a line is also held to what two
+// million of them cost to lay out (some 2 s, 300 pages of text without a single line break).
 constexpr size_t MemoMaxLine = size_t(1) << 21;
 // Each run of control characters is a piece of Qt's document of its own, which takes it some
 // 1.5 µs to put in: a text holds at most about a million of them.

@@ -105,31 +105,36 @@ MemoCost MeasureEncodedText(std::string_view bytes, const AnsiCodePage &ansi)
     const size_t size = bytes.size() - detected.markLength;
     switch (detected.encoding) {
     case TextEncoding::Utf8:
-        // A lead byte gives the code unit of its sequence; a continuation byte adds nothing;
+        // A lead byte gives the code point of its sequence; a continuation byte adds nothing;
         // a four-byte sequence gives a surrogate pair.
         return MeasureUnits(size, [body, size](size_t i) {
             const unsigned b = body[i];
             const auto next = [&](size_t k) { return i + k < size ? body[i + k] & 0x3Fu : 0u; };
-            if (b >= 0xE0 && b < 0xF0)
-                return MemoUnit{static_cast<char16_t>((b & 0x0F) << 12 | next(1) << 6 | next(2)),
-                                1};
-            if (b >= 0xC0 && b < 0xE0)
-                return MemoUnit{static_cast<char16_t>((b & 0x1F) << 6 | next(1)), 1};
-            return MemoUnit{static_cast<char16_t>(b), size_t((b & 0xC0) == 0x80 ? 0
-                                                             : b >= 0xF0        ? 2
-                                                                                : 1)};
+            if ((b & 0xC0) == 0x80)
+                return MemoUnit{static_cast<char16_t>(b), 0, 0};
+            if (b >= 0xF0) {
+                const char32_t cp = (b & 0x07) << 18 | next(1) << 12 | next(2) << 6 | next(3);
+                return MemoUnit{static_cast<char16_t>(b), 2, cp};
+            }
+            const char32_t cp = b >= 0xE0   ? (b & 0x0F) << 12 | next(1) << 6 | next(2)
+                                : b >= 0xC0 ? (b & 0x1F) << 6 | next(1)
+                                            : b;
+            return MemoUnit{static_cast<char16_t>(cp), 1, cp};
         });
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         const bool big = detected.encoding == TextEncoding::Utf16BE;
-        return MeasureUnits(size / 2, [body, big](size_t i) {
-            const unsigned first = body[2 * i], second = body[2 * i + 1];
-            return MemoUnit{static_cast<char16_t>(big ? first << 8 | second : second << 8 | first),
-                            1};
+        return MeasureUnits(size / 2, [body, big, size](size_t i) {
+            return Utf16UnitAt(i, size / 2, [body, big](size_t k) {
+                const unsigned first = body[2 * k], second = body[2 * k + 1];
+                return static_cast<char16_t>(big ? first << 8 | second : second << 8 | first);
+            });
         });
     }
     case TextEncoding::Ansi:
         break;
     }
-    return MeasureUnits(size, [body, &ansi](size_t i) { return MemoUnit{ansi[body[i]], 1}; });
+    return MeasureUnits(size, [body, &ansi](size_t i) {
+        return MemoUnit{ansi[body[i]], 1, ansi[body[i]]};
+    });
 }

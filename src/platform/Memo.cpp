@@ -181,13 +181,18 @@ bool TMemo::Admits(const UnicodeString &text)
     const auto breaks = static_cast<size_t>(last.blockNumber() - first.blockNumber());
     const auto removed = static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart());
     // What stays of the lines around the selection, before it and after it.
-    const int before = cursor.selectionStart() - first.position();
-    const int after = last.position() + last.length() - 1 - cursor.selectionEnd();
-    const size_t joined = static_cast<size_t>(before + after) + added.longestLine;
+    const UnicodeString before = MemoBlockText(first).substr(
+        0, static_cast<size_t>(cursor.selectionStart() - first.position()));
+    const UnicodeString after =
+        MemoBlockText(last).substr(static_cast<size_t>(cursor.selectionEnd() - last.position()));
+    const size_t joined = before.size() + after.size() + added.longestLine;
     MemoCost cost = MeasureMemoDocument(*document);
     cost.units = cost.units - removed - breaks + added.units;
     cost.lines = cost.lines - breaks + added.lines - 1;
     cost.longestLine = std::max(cost.longestLine, joined);
+    // The pane's other lines were held to the same when they came in.
+    cost.heaviestLine = MeasureMemoText(before).heaviestLine + added.heaviestLine
+                        + MeasureMemoText(after).heaviestLine;
     cost.hiddenRuns += added.hiddenRuns;
     if (!FitsMemo(cost)) {
         // Shown once Qt's paste or drop is over, with the pane as it was.

@@ -25,7 +25,8 @@ UnicodeString MemoDocumentText(const QTextDocument &document);
 UnicodeString MemoBlockText(const QTextBlock &block);
 
 // What the document's text costs a pane, read from the document; its runs of control characters
-// are counted as pieces of the document, which is never fewer.
+// are counted as pieces of the document, which is never fewer. The weight of its lines is not
+// read (heaviestLine is 0).
 MemoCost MeasureMemoDocument(const QTextDocument &document);
 
 // The clipboard's type for a memo's exact text, in UTF-16 little endian: a lone CR or LF stays

@@ -166,6 +166,58 @@ private slots:
         QTest::newRow("int's range") << 2'147'483'647ull << 1ull << 0ull << false;
     }
 
+    // What a line costs to lay out, by script: a text of `repeats` times `piece`, then `tail`
+    // (a line break in the piece makes lines of it).
+    void layoutCost_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<int>("repeats");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<bool>("fits");
+        const QString acute = QString::fromUtf16(u"\u0301");
+        QTest::newRow("Latin, a line of 2^21") << "abcdefgh" << 262'144 << "" << true;
+        QTest::newRow("Latin, a line of 2^21 + 1") << "abcdefgh" << 262'144 << "i" << false;
+        QTest::newRow("Czech, 2^21 units in lines")
+            << QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy.\n") << 52'429 << ""
+            << true;
+        QTest::newRow("Cyrillic, a line of 2^21")
+            << QString::fromUtf8("Съешь же ещё этих ") << 116'508 << "" << true;
+        QTest::newRow("Greek, a line of 2^21")
+            << QString::fromUtf8("Ξεσκεπάζω ") << 209'715 << "" << true;
+        QTest::newRow("Arabic, a line of 2^21")
+            << QString::fromUtf8("نص حكيم له سر قاطع ") << 110'376 << "" << true;
+        QTest::newRow("Hebrew, a line of 2^21")
+            << QString::fromUtf8("דג סקרן שט בים ") << 139'810 << "" << true;
+        QTest::newRow("Devanagari, a line of 2^21")
+            << QString::fromUtf8("ऋषियों को सताने वाले ") << 99'864 << "" << true;
+        QTest::newRow("Chinese, a line of 699,050")
+            << QString::fromUtf8("天") << 699'050 << "" << true;
+        QTest::newRow("Chinese, a line of 699,051")
+            << QString::fromUtf8("天") << 699'051 << "" << false;
+        QTest::newRow("Korean, a line of 2^21")
+            << QString::fromUtf8("다람쥐 헌 쳇바퀴에 타고파 ") << 139'810 << "" << false;
+        QTest::newRow("emoji with ZWJ, a line of 2^21")
+            << QString::fromUtf8("👨‍👩‍👧 ") << 233'016 << "" << true;
+        QTest::newRow("a letter and one accent, 2^21 times")
+            << "a" + acute << 1'048'576 << "" << true;
+        QTest::newRow("30 accents on a letter") << acute << 30 << "" << true;
+        QTest::newRow("58,283 accents on a letter") << acute << 58'283 << "" << true;
+        QTest::newRow("58,284 accents on a letter") << acute << 58'284 << "" << false;
+        QTest::newRow("2^21 - 1 accents on a letter") << acute << 2'097'151 << "" << false;
+        QTest::newRow("99 accents on a letter, on 20,000 lines")
+            << "\na" + acute.repeated(99) << 20'000 << "" << true;
+    }
+
+    void layoutCost()
+    {
+        QFETCH(QString, piece);
+        QFETCH(int, repeats);
+        QFETCH(QString, tail);
+        const QString text =
+            (piece.startsWith(QChar(0x0301)) ? "a" : "") + piece.repeated(repeats) + tail;
+        QTEST(FitsMemo(MeasureMemoText(U(text))), "fits");
+    }
+
     // Each run of control characters is a piece of the display of its own.
     void controlRuns_data()
     {
@@ -179,7 +231,11 @@ private slots:
     void controlRuns()
     {
         QFETCH(qulonglong, runs);
-        QTEST(FitsMemo(MemoCost{2 * runs, 1, 80, runs}), "fits");
+        MemoCost cost;
+        cost.units = 2 * runs;
+        cost.longestLine = cost.heaviestLine = 80;
+        cost.hiddenRuns = runs;
+        QTEST(FitsMemo(cost), "fits");
     }
 
     void capacity()

@@ -78,6 +78,20 @@ private slots:
             << QByteArray("\x01\x81\x81x\x7F") << QString::fromUtf16(u"\u0001\u0081\u0081x\u007F");
         QTest::newRow("UTF-16 control runs") << QByteArray("\xFF\xFE\x01\x00\x01\x00\x85\x00", 8)
                                              << QString::fromUtf16(u"\u0001\u0001\u0085");
+        // Characters that cost more to lay out: wide ones, and marks stacked past 30.
+        QTest::newRow("UTF-8 wide and stacked")
+            << ("\xEF\xBB\xBF\xE5\xA4\xA9"
+                "a"
+                + QByteArray("\xCC\x81").repeated(40) + "\xF0\xA0\x80\x80")
+            << QString::fromUtf16(u"\u5929a") + QString(40, QChar(0x0301))
+                   + QString::fromUtf16(u"\U00020000");
+        QTest::newRow("UTF-16 wide and stacked")
+            << QByteArray("\xFF\xFE\x29\x59"
+                          "a\x00",
+                          6)
+                   + QByteArray("\x01\x03", 2).repeated(40) + QByteArray("\x40\xD8\x00\xDC", 4)
+            << QString::fromUtf16(u"\u5929a") + QString(40, QChar(0x0301))
+                   + QString::fromUtf16(u"\U00020000");
         QTest::newRow("UTF-8 beyond the BMP") << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80\nb")
                                               << QString::fromUtf16(u"\U0001F600\r\nb");
         QTest::newRow("short of a mark")
@@ -111,6 +125,7 @@ private slots:
         QCOMPARE(measured.lines, decoded.lines);
         QCOMPARE(measured.longestLine, decoded.longestLine);
         QCOMPARE(measured.hiddenRuns, decoded.hiddenRuns);
+        QCOMPARE(measured.heaviestLine, decoded.heaviestLine);
     }
 };
 

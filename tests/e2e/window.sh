@@ -159,6 +159,24 @@ wmctrl -i -c "$window"
 wait "$app" || fail "exit code $? after the error box"
 rmdir "$empty"
 
+# An introduction of a letter with 2^21 - 1 accents stacked on it, within every limit on its size
+# but some 90 s of Qt's layout, is refused within a few seconds, and the window comes up.
+stacked=$(mktemp -d)
+{ printf '\xEF\xBB\xBFa'; yes $'\xCC\x81' | tr -d '\n' | head -c $((2 * (2 ** 21 - 1))) || true; } >"$stacked/t11_uvod.txt"
+began=$(date +%s%N)
+(cd "$stacked" && exec timeout 60 "$program") &
+app=$!
+box=$(xsession_window '^ascii-tabulka$')
+refused_ms=$((($(date +%s%N) - began) / 1000000))
+[ -n "$box" ] || fail "no error box for a letter with 2^21 - 1 accents"
+[ "$refused_ms" -lt 5000 ] || fail "the stacked accents were refused only after $refused_ms ms"
+wmctrl -i -c "$box"
+window=$(xsession_window '^ASCII tabulka$')
+[ -n "$window" ] || fail "no window after refusing the stacked accents"
+wmctrl -i -c "$window"
+wait "$app" || fail "exit code $? after refusing the stacked accents"
+rm -rf "$stacked"
+
 # Without a display: one line on standard error and exit code 1, no abort.
 for display in unset :99; do
     code=0
@@ -171,4 +189,4 @@ for display in unset :99; do
     [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && [[ $said == *"cannot create the window"*DISPLAY* || $said == *"cannot create the window"*'":99"' ]] \
         || fail "without a display ($display) it said: $said"
 done
-echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; leaves no session bus; works with 20 descriptors and says why not with 19; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"
+echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; refuses a letter with 2^21 - 1 accents at once; leaves no session bus; works with 20 descriptors and says why not with 19; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"
