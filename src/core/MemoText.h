@@ -78,15 +78,20 @@ struct MemoCost
 
 MemoCost MeasureMemoText(const UnicodeString &text);
 
-// What a character costs a pane to lay out on a long line, against a Latin letter: about three
-// times as much for one of Chinese, Japanese or Korean, and for a mark stacked on more than
-// MemoFreeMarks others (a cluster beyond Unicode's Stream-Safe Text Format), that Qt shapes
-// as one, about 36 times. Measured in the pane under Xvfb: 1.2 µs a Latin letter on a line of
-// 2^21, 3.6 µs a Chinese character, 3.2 µs a Korean syllable, 45 µs a stacked mark; Arabic,
-// Hebrew and Devanagari within a third of Latin, emoji below it.
-enum class LayoutClass { Plain, Wide, Mark };
+// What a character costs a pane to lay out on a long line, against a Latin letter: about twice
+// as much for one of the Brahmic scripts of India and South-East Asia, three times for one of
+// Chinese, Japanese or Korean, 45 times for an emoji that a zero width joiner ties to the one
+// before (a family, say, which Qt looks for in every font), and for a mark stacked on more than
+// MemoFreeMarks others (a cluster beyond Unicode's Stream-Safe Text Format, which Qt shapes as
+// one) 36 times. Measured in the pane under Xvfb with Noto fonts: 0.7 to 1.2 µs a Latin letter,
+// 1.7 times that for Devanagari, 2.4 for Korean, 3.7 for Chinese, 110 µs a family of three,
+// 45 µs a stacked mark; Greek, Cyrillic, Arabic, Hebrew and emoji on their own within a third of
+// Latin.
+enum class LayoutClass { Plain, Complex, Wide, Pictograph, Mark };
 LayoutClass LayoutClassOf(char32_t codePoint);
+constexpr size_t MemoComplexWeight = 2;
 constexpr size_t MemoWideWeight = 3;
+constexpr size_t MemoJoinedWeight = 45;
 constexpr size_t MemoStackedMarkWeight = 36;
 constexpr size_t MemoFreeMarks = 30;
 
@@ -124,12 +129,14 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
     size_t line = 0;
     size_t weight = 0;   // of the line so far
     size_t marks = 0;    // units of marks stacked on the character before them so far
+    bool joined = false; // the last code point was a zero width joiner
     char16_t hidden = 0; // the control character of the run the last unit is in; 0 for none
     const auto endLine = [&] {
         cost.longestLine = std::max(cost.longestLine, line);
         cost.heaviestLine = std::max(cost.heaviestLine, weight);
         line = weight = marks = 0;
         hidden = 0;
+        joined = false;
     };
     for (size_t i = 0; i < count; ++i) {
         const MemoUnit unit = unitAt(i);
@@ -157,11 +164,20 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
             marks = 0;
             weight += unit.weight * MemoWideWeight;
             break;
+        case LayoutClass::Complex:
+            marks = 0;
+            weight += unit.weight * MemoComplexWeight;
+            break;
+        case LayoutClass::Pictograph:
+            marks = 0;
+            weight += unit.weight * (joined ? MemoJoinedWeight : 1);
+            break;
         case LayoutClass::Plain:
             marks = 0;
             weight += unit.weight;
             break;
         }
+        joined = unit.codePoint == 0x200D;
         if (unit.weight == 1 && MemoHides(unit.value)) {
             cost.hiddenRuns += unit.value != hidden ? 1 : 0;
             hidden = unit.value;

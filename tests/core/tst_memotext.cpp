@@ -188,16 +188,21 @@ private slots:
             << QString::fromUtf8("نص حكيم له سر قاطع ") << 110'376 << "" << true;
         QTest::newRow("Hebrew, a line of 2^21")
             << QString::fromUtf8("דג סקרן שט בים ") << 139'810 << "" << true;
+        QTest::newRow("Devanagari, a line of 2^20")
+            << QString::fromUtf8("ऋषियों को सताने वाले ") << 49'932 << "" << true;
         QTest::newRow("Devanagari, a line of 2^21")
-            << QString::fromUtf8("ऋषियों को सताने वाले ") << 99'864 << "" << true;
+            << QString::fromUtf8("ऋषियों को सताने वाले ") << 99'864 << "" << false;
         QTest::newRow("Chinese, a line of 699,050")
             << QString::fromUtf8("天") << 699'050 << "" << true;
         QTest::newRow("Chinese, a line of 699,051")
             << QString::fromUtf8("天") << 699'051 << "" << false;
         QTest::newRow("Korean, a line of 2^21")
             << QString::fromUtf8("다람쥐 헌 쳇바퀴에 타고파 ") << 139'810 << "" << false;
-        QTest::newRow("emoji with ZWJ, a line of 2^21")
-            << QString::fromUtf8("👨‍👩‍👧 ") << 233'016 << "" << true;
+        QTest::newRow("emoji, a line of 2^21") << QString::fromUtf8("😀😁 ") << 419'430 << "" << true;
+        QTest::newRow("families of three, 11,000 on a line")
+            << QString::fromUtf8("👨‍👩‍👧 ") << 11'000 << "" << true;
+        QTest::newRow("families of three, 12,000 on a line")
+            << QString::fromUtf8("👨‍👩‍👧 ") << 12'000 << "" << false;
         QTest::newRow("a letter and one accent, 2^21 times")
             << "a" + acute << 1'048'576 << "" << true;
         QTest::newRow("30 accents on a letter") << acute << 30 << "" << true;
