@@ -18,7 +18,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <optional>
 
 namespace {
@@ -113,6 +112,9 @@ TMemo::TMemo(TForm *owner)
     };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
     m_widget->Admits = [this](const UnicodeString &text) { return Admits(text); };
+    m_widget->Refused = [this] {
+        Fire([](TObject *) { throw EInvalidOperation(kBeyondCapacity); });
+    };
 }
 
 UnicodeString TMemo::Text() const
@@ -194,13 +196,8 @@ bool TMemo::Admits(const UnicodeString &text)
     cost.heaviestLine = MeasureMemoText(before).heaviestLine + added.heaviestLine
                         + MeasureMemoText(after).heaviestLine;
     cost.hiddenRuns += added.hiddenRuns;
-    if (!FitsMemo(cost)) {
-        // Shown once Qt's paste or drop is over, with the pane as it was.
-        QTimer::singleShot(0, m_widget, [this] {
-            Fire([](TObject *) { throw EInvalidOperation(kBeyondCapacity); });
-        });
+    if (!FitsMemo(cost))
         return false;
-    }
     FitWrapMode(joined, false);
     return true;
 }

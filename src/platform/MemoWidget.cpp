@@ -17,6 +17,15 @@
 
 MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
 {
+    for (QTimer *timer : {&m_showCaret, &m_refuse}) {
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+    }
+    connect(&m_showCaret, &QTimer::timeout, this, &MemoWidget::ensureCursorVisible);
+    connect(&m_refuse, &QTimer::timeout, this, [this] {
+        if (Refused)
+            Refused();
+    });
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -230,7 +239,7 @@ UnicodeString MemoWidget::TextOf(const QMimeData *source)
 // A drop the pane cannot take is refused before Qt takes anything out of a pane for it.
 void MemoWidget::dropEvent(QDropEvent *event)
 {
-    if (Admits && canInsertFromMimeData(event->mimeData()) && !Admits(TextOf(event->mimeData()))) {
+    if (canInsertFromMimeData(event->mimeData()) && !Admit(TextOf(event->mimeData()))) {
         event->ignore();
         return;
     }
@@ -242,11 +251,19 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
     if (!canInsertFromMimeData(source))
         return;
     const UnicodeString text = TextOf(source);
-    if (Admits && !Admits(text))
+    if (!Admit(text))
         return;
     // The caret moves along with the text put in at it. A drop calls this in the middle of an
     // edit, before the document is laid out anew: the caret is shown once the edit is over.
     QTextCursor cursor = textCursor();
     InsertMemoText(cursor, text);
-    QTimer::singleShot(0, this, &MemoWidget::ensureCursorVisible);
+    m_showCaret.start();
+}
+
+bool MemoWidget::Admit(const UnicodeString &text)
+{
+    if (!Admits || Admits(text))
+        return true;
+    m_refuse.start();
+    return false;
 }

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTimer>
 #include <functional>
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
@@ -21,8 +22,10 @@ public:
     std::function<QString(int position, int &from, int &to)> TipAt;
     // Zooms the displayed text by steps; 0 goes back to the pane's own size.
     std::function<void(int steps)> Zoom;
-    // Whether text pasted or dropped in place of the selection may go in; it says why not itself.
+    // Whether text pasted or dropped in place of the selection may go in.
     std::function<bool(const UnicodeString &text)> Admits;
+    // Says why a paste or drop was refused, once Qt's paste or drop is over.
+    std::function<void()> Refused;
 
     // Shows the inspector's tip for the character at the caret; false where there is none.
     bool ShowTipAtCaret();
@@ -43,6 +46,8 @@ protected:
 private:
     // The memo's text that pasting or dropping the data puts in.
     static UnicodeString TextOf(const QMimeData *source);
+    // Whether the text may go in, saying why not once the paste or drop is over.
+    bool Admit(const UnicodeString &text);
     // Where a block's top-left corner lies in the viewport.
     QPointF BlockOrigin(const QTextBlock &block) const;
     // The display position of the character under a point of the viewport, or -1.
@@ -51,4 +56,8 @@ private:
     QRect SpanRect(int from, int to) const;
 
     int m_wheelDelta = 0;
+    // What waits until Qt's paste or drop is over: showing the caret, saying why a paste was
+    // refused. The document is laid out anew only then.
+    QTimer m_showCaret;
+    QTimer m_refuse;
 };
