@@ -88,8 +88,7 @@ stop() {
     wait "$pid" || fail "exit code $?"
 }
 
-# stats: reads numbers, prints "median lower-quartile upper-quartile".
-stats() { sort -n | awk '{ v[NR] = $1 } END { printf "%d %d %d", v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 1) / 4)] }'; }
+source "$(dirname "$0")/stats.sh"
 
 compare_lines() { # compare_lines <size>
     local line=() lines=() a b

@@ -41,19 +41,19 @@ for round in $(seq 0 "$runs"); do
     program+=("$p") text+=("$t") empty+=("$e")
 done
 
-# stats <field> <runs...>: "median lower-quartile upper-quartile" of field 1 (ms) or 2 (kB).
-stats() {
-    local field=$1
+source "$(dirname "$0")/stats.sh"
+# field <n> <runs...>: field 1 (ms) or 2 (kB) of each run, one a line.
+field() {
+    local n=$1
     shift
-    printf '%s\n' "$@" | cut -d' ' -f"$field" | sort -n \
-        | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+    printf '%s\n' "$@" | cut -d' ' -f"$n"
 }
 
 report() { # report <what> <unit> <divisor> <aim> <field>
     local p t e
-    p=$(stats "$5" "${program[@]}")
-    t=$(stats "$5" "${text[@]}")
-    e=$(stats "$5" "${empty[@]}")
+    p=$(field "$5" "${program[@]}" | stats)
+    t=$(field "$5" "${text[@]}" | stats)
+    e=$(field "$5" "${empty[@]}" | stats)
     awk -v what="$1" -v unit="$2" -v d="$3" -v aim="$4" -v n="$runs" -v p="$p" -v t="$t" -v e="$e" 'BEGIN {
         split(p, P, " "); split(t, T, " "); split(e, E, " ")
         printf "%s (median [quartiles] of %d runs): program %.1f [%.1f-%.1f] %s, window with text %.1f [%.1f-%.1f], empty window %.1f [%.1f-%.1f]\n", \

@@ -5,6 +5,9 @@ set -euo pipefail
 build=$1
 documents=$(cd "$(dirname "$0")/../documents" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Set before the X session, which runs this after its own clean-up.
+measured=$(mktemp)
+trap 'rm -f "$measured"' EXIT
 source "$(dirname "$0")/../scripts/xsession.sh"
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -29,10 +32,8 @@ xsession_pids+=("$minimal")
 [ -n "$(xsession_window '^minimal$')" ] || fail "no minimal window"
 sleep 1
 
-measured=$(mktemp)
 share "$minimal" >"$measured" &
 measuring=$!
 ticker=$(share "$program")
 wait "$measuring"
 echo "ticker: CPU ${ticker}% of one core over 10 s (aim < 1%); an idle Qt window: $(cat "$measured")%"
-rm -f "$measured"

@@ -5,7 +5,8 @@
 xsession_pids=()
 xsession_stop() {
     for p in "${xsession_pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    # Only its own: the caller's other background jobs are the caller's to wait for.
+    for p in "${xsession_pids[@]}"; do wait "$p" 2>/dev/null || true; done
     rm -f "$xsession_displayfile" "$xsession_wmready"
 }
 xsession_displayfile=$(mktemp)
