@@ -6,10 +6,11 @@
 #include <functional>
 #include <string_view>
 
-// The credit line typed out near the window's foot, one character per tick.
-constexpr int CreditLength = 20;
-// Positions 1 to 20; each character one code unit from U+0020 to U+00FF.
+// The credit line typed out near the window's foot, one character per tick: positions 1 to 20,
+// each character one code unit from U+0020 to U+00FF.
 constexpr std::u16string_view CreditText = u"\u00A9 ASCII tabulka 2026";
+constexpr int CreditLength = static_cast<int>(CreditText.size());
+static_assert(CreditLength == 20, "the credit line has 20 positions");
 // The face the line is drawn in.
 constexpr std::u16string_view CreditFace = u"Courier New";
 

@@ -142,11 +142,6 @@ bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
 
 } // namespace
 
-bool Utf8ToUtf16(std::string_view bytes, UnicodeString &out)
-{
-    return Decode(bytes, true, out);
-}
-
 bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
 {
     // Decoded a block at a time into a buffer that stays in the cache and appended from there,

@@ -9,10 +9,9 @@
 // Strict UTF-8: nullopt for any ill-formed sequence (overlong forms, surrogates,
 // code points above U+10FFFF, truncated sequences).
 std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes);
-// The same into `out`, keeping its capacity; false (and `out` unspecified) when ill-formed.
-bool Utf8ToUtf16(std::string_view bytes, UnicodeString &out);
 
-// The same, each lone CR and lone LF made CR LF on the way.
+// The same into `out`, each lone CR and lone LF made CR LF on the way; false (and `out`
+// unspecified) when ill-formed.
 bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out);
 
 // For texts that must come out whole (messages, the stored form description):

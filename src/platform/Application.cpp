@@ -283,9 +283,21 @@ void StartMessages(QtMsgType type, const QMessageLogContext &context, const QStr
         qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("wayland"));
     const char *variable = wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
     const QByteArray display = qgetenv(variable);
+    // The display, where Qt said it could not reach it; otherwise what Qt said, first of all
+    // about its platform plugin.
+    QString said = message.section(QLatin1Char('\n'), 0, 0);
+    bool unreachable = false;
+    for (const auto &[type, category, text] : g_startMessages) {
+        unreachable =
+            unreachable || text.contains(QLatin1String("connect to"), Qt::CaseInsensitive);
+        if (category == QLatin1String("qt.qpa.plugin")
+            && said == message.section(QLatin1Char('\n'), 0, 0))
+            said = text.section(QLatin1Char('\n'), 0, 0);
+    }
     const std::string reason =
         display.isEmpty() ? std::string(variable) + " is not set"
-                          : "no connection to the display \"" + display.toStdString() + "\"";
+        : unreachable     ? "no connection to the display \"" + display.toStdString() + "\""
+                          : said.toStdString();
     (void)std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName, reason.c_str());
     std::_Exit(1);
 }
@@ -335,6 +347,9 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
                          FromQString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
                          own ? own->ExceptAddr() : nullptr, ExceptionMessage(e)),
                      nullptr);
-    } catch (...) {}
+    } catch (...) {
+        (void)std::fprintf(stderr, "%s: an exception of an unknown kind ended the program\n",
+                           g_programName);
+    }
     return 1;
 }

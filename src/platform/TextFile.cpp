@@ -160,10 +160,9 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
     // Whole blocks, which files in /proc such as pagemap insist on, and one byte over the limit.
     const auto blocks = [](size_t size) { return (size + 65535) / 65536 * 65536; };
     const size_t most = blocks(limit + 1);
+    // Room for the size the file reports and a byte more, which tells that it has not grown;
+    // a file that reports no size (empty, or in /proc) gets room as its bytes come.
     std::string bytes;
-    // Room reserved is only address space until it is read into; reserved whole for a file
-    // that reports no size, so that growing never copies what was read.
-    bytes.reserve(info.st_size > 0 ? blocks(static_cast<size_t>(info.st_size) + 1) : most);
     bytes.resize(std::min(blocks(static_cast<size_t>(info.st_size) + 1), most));
     size_t done = 0;
     for (;;) {

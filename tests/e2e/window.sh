@@ -177,6 +177,24 @@ wmctrl -i -c "$window"
 wait "$app" || fail "exit code $? after refusing the stacked accents"
 rm -rf "$stacked"
 
+# An empty introduction takes no more room than a one-byte one: with 450 MB of address space
+# both load, and no error box comes. (Not under the sanitizers, which reserve terabytes.)
+if [ -z "${LSAN_OPTIONS:-}" ]; then
+    for content in "" "x"; do
+        small=$(mktemp -d)
+        printf '%s' "$content" >"$small/t11_uvod.txt"
+        (cd "$small" && ulimit -v 450000 && exec timeout 30 "$program") &
+        app=$!
+        window=$(xsession_window '^ASCII tabulka$')
+        [ -n "$window" ] || fail "no window with ${#content} bytes of introduction in 450 MB"
+        [ -z "$(xdotool search --onlyvisible --name '^ascii-tabulka$' 2>/dev/null)" ] \
+            || fail "an error box with ${#content} bytes of introduction in 450 MB"
+        wmctrl -i -c "$window"
+        wait "$app" || fail "exit code $? with ${#content} bytes of introduction in 450 MB"
+        rm -rf "$small"
+    done
+fi
+
 # Without a display: one line on standard error and exit code 1, no abort.
 for display in unset :99; do
     code=0
@@ -189,4 +207,9 @@ for display in unset :99; do
     [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] && [[ $said == *"cannot create the window"*DISPLAY* || $said == *"cannot create the window"*'":99"' ]] \
         || fail "without a display ($display) it said: $said"
 done
+# A display that works, and a platform plugin that does not exist: what Qt said, not the display.
+code=0
+said=$(cd "$documents" && QT_QPA_PLATFORM=nosuchplugin "$program" 2>&1 >/dev/null) || code=$?
+[ "$code" -eq 1 ] && [[ $said == *"cannot create the window: "*'platform plugin "nosuchplugin"'* ]] \
+    || fail "with a plugin that does not exist (exit code $code) it said: $said"
 echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; refuses a letter with 2^21 - 1 accents at once; leaves no session bus; works with 20 descriptors and says why not with 19; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"
