@@ -100,7 +100,7 @@ class BenchForm : public TForm
 public:
     using TForm::TForm;
     std::string ClassName() const override { return "TBenchForm"; }
-    TPublished<TMemo> memo{this, "Memo"};
+    PUBLISHED(TMemo, Memo);
 };
 
 // The lower pane of the program's window.
@@ -126,9 +126,9 @@ void IntoPane(benchmark::State &state, Fill fill)
     BenchForm form(nullptr);
     ReadForm(&form, kForm);
     for (auto _ : state) {
-        fill(form.memo);
+        fill(form.Memo);
         state.PauseTiming();
-        form.memo->SetText(u"");
+        form.Memo->SetText(u"");
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

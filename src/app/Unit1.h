@@ -14,11 +14,11 @@ public:
     using TForm::TForm;
 
     // What the stored description (Unit1.form) binds by name.
-    TPublished<TMemo> Memo1{this, "Memo1"};
-    TPublished<TMemo> Memo2{this, "Memo2"};
-    TPublished<TButton> Button1{this, "Button1"};
-    TPublished<TButton> Button2{this, "Button2"};
-    TPublished<TTimer> Timer1{this, "Timer1"};
+    PUBLISHED(TMemo, Memo1);
+    PUBLISHED(TMemo, Memo2);
+    PUBLISHED(TButton, Button1);
+    PUBLISHED(TButton, Button2);
+    PUBLISHED(TTimer, Timer1);
 
     PUBLISHED_HANDLER(FormCreate);
     PUBLISHED_HANDLER(Button1Click);

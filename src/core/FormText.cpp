@@ -24,7 +24,7 @@ public:
 private:
     [[noreturn]] void Fail(const std::string &what) const
     {
-        throw EReadError("Form description, line " + std::to_string(m_line) + ": " + what);
+        throw EReadError(FormLine(m_line) + what);
     }
 
     bool AtEnd() const { return m_pos >= m_text.size(); }
@@ -215,4 +215,9 @@ private:
 FormObject ParseFormText(std::string_view text)
 {
     return Parser(text).Document();
+}
+
+std::string FormLine(int line)
+{
+    return "Form description, line " + std::to_string(line) + ": ";
 }

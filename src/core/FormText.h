@@ -54,3 +54,6 @@ struct FormObject
 
 // Throws EReadError naming the line of the first fault.
 FormObject ParseFormText(std::string_view text);
+
+// How an error in the description begins: "Form description, line 12: ".
+std::string FormLine(int line);

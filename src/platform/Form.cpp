@@ -39,6 +39,10 @@ QWidget *TForm::Window() const
 
 TPublishedField::TPublishedField(TForm *form, const char *name)
 {
+    for (const auto &field : form->m_fields) {
+        if (field.first == name)
+            throw EReadError(form->ClassName() + " has two fields named " + name);
+    }
     form->m_fields.emplace_back(name, this);
 }
 
@@ -53,26 +57,26 @@ TNotifyEvent TForm::MethodAddress(const std::string &name) const
     return found == m_handlers.end() ? TNotifyEvent() : found->second;
 }
 
-void TForm::BindComponent(TComponent *component)
+void TForm::BindComponent(TComponent *component, int line)
 {
     const std::string &name = component->Name();
     const auto field = std::find_if(m_fields.begin(), m_fields.end(),
                                     [&](const auto &entry) { return entry.first == name; });
+    const std::string at = FormLine(line) + "Error reading " + name + ": ";
     if (field == m_fields.end())
-        throw EReadError("Error reading " + name + ": " + ClassName() + " has no field " + name);
+        throw EReadError(at + ClassName() + " has no field " + name);
     if (field->second->Bound())
-        throw EReadError("Error reading " + name + ": a component named " + name
-                         + " already exists");
+        throw EReadError(at + "a component named " + name + " already exists");
     if (!field->second->Bind(component))
-        throw EReadError("Error reading " + name + ": its class does not match the field");
+        throw EReadError(at + "its class does not match the field");
 }
 
-void TForm::CheckFieldsBound() const
+void TForm::CheckFieldsBound(int line) const
 {
     for (const auto &[name, field] : m_fields) {
         if (!field->Bound())
-            throw EReadError("Error reading " + Name() + ": the description has no component "
-                             + name);
+            throw EReadError(FormLine(line) + "Error reading " + Name()
+                             + ": the description has no component " + name);
     }
 }
 

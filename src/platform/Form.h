@@ -27,9 +27,9 @@ void SetProgramScale(double scale);
 // is 1 when the window font measures the stored TextHeight.
 //
 // A form class declares what its description binds by name: each component as a field,
-// `TPublished<TMemo> Memo1{this, "Memo1"};`, and each event handler with
-// `PUBLISHED_HANDLER(Button1Click);`. Loading fails, naming it, on a component without its
-// field, a field without its component, or an event naming a handler the class lacks.
+// `PUBLISHED(TMemo, Memo1);`, and each event handler with `PUBLISHED_HANDLER(Button1Click);`.
+// Loading fails, naming it and the description's line, on a component without its field, a
+// field without its component, or an event naming a handler the class lacks.
 class TForm : public TComponent
 {
 public:
@@ -42,9 +42,10 @@ public:
     TNotifyEvent MethodAddress(const std::string &name) const;
     // Binds a component read from the description to the published field of its name;
     // throws EReadError when there is none, or it is of another class or already bound.
-    void BindComponent(TComponent *component);
+    // `line` is where the description names it, for the error.
+    void BindComponent(TComponent *component, int line);
     // Throws EReadError naming the first published field that no component was bound to.
-    void CheckFieldsBound() const;
+    void CheckFieldsBound(int line) const;
 
     int Width() const;
     void SetWidth(int width);
@@ -98,7 +99,7 @@ private:
 };
 
 // A published component field, registered with its form under its name when the form is
-// constructed; TPublished<T> is the one to declare.
+// constructed; PUBLISHED declares one. Two fields of one name are refused there.
 class TPublishedField
 {
 public:
@@ -149,6 +150,9 @@ public:
 private:
     static void Register(TForm *form, const char *name, TNotifyEvent handler);
 };
+
+// Declares the component field `Class *Name` of a form class, published under its name.
+#define PUBLISHED(Class, Name) TPublished<Class> Name = {this, #Name}
 
 // Declares the event handler `void Name(TObject *Sender)` of a form class, published under
 // its name.

@@ -57,13 +57,13 @@ void ReadProperties(TComponent *component, const FormObject &object, TReader &re
 
 void TReader::UnknownProperty(const FormProperty &property) const
 {
-    throw EReadError("Error reading " + m_component + "." + property.name + ": Property "
-                     + property.name + " does not exist");
+    throw EReadError(FormLine(property.line) + "Error reading " + m_component + "." + property.name
+                     + ": Property " + property.name + " does not exist");
 }
 
 void TReader::InvalidValue(const FormProperty &property, const std::string &why) const
 {
-    throw EReadError("Error reading " + m_component + "." + property.name
+    throw EReadError(FormLine(property.line) + "Error reading " + m_component + "." + property.name
                      + ": Invalid property value (" + why + ")");
 }
 
@@ -170,24 +170,25 @@ void ReadForm(TForm *form, std::string_view description)
 {
     const FormObject root = ParseFormText(description);
     if (root.className != form->ClassName())
-        throw EReadError("The form description is for " + root.className + ", not "
-                         + form->ClassName());
+        throw EReadError(FormLine(root.line) + "The form description is for " + root.className
+                         + ", not " + form->ClassName());
     form->SetName(root.name);
 
     TReader reader(form);
     ReadProperties(form, root, reader);
     for (const FormObject &child : root.children) {
         if (!child.children.empty())
-            throw EReadError("Error reading " + child.name + ": it cannot hold components");
+            throw EReadError(FormLine(child.line) + "Error reading " + child.name
+                             + ": it cannot hold components");
         const auto factory = ComponentClasses().find(child.className);
         if (factory == ComponentClasses().end())
-            throw EClassNotFound("Class " + child.className + " not found");
+            throw EClassNotFound(FormLine(child.line) + "Class " + child.className + " not found");
         TComponent *component = factory->second(form);
         component->SetName(child.name);
-        form->BindComponent(component);
+        form->BindComponent(component, child.line);
         ReadProperties(component, child, reader);
     }
-    form->CheckFieldsBound();
+    form->CheckFieldsBound(root.line);
     for (TComponent *component : form->Components())
         component->Loaded();
     form->Loaded();

@@ -1108,14 +1108,16 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("component renamed") << "object Memo2: TMemo"
-                                           << "object Memo3: TMemo"
-                                           << "Error reading Memo3: TForm1 has no field Memo3";
+        QTest::newRow("component renamed")
+            << "object Memo2: TMemo"
+            << "object NoSuchMemo: TMemo"
+            << "Form description, line 201: Error reading NoSuchMemo: TForm1 has no field "
+               "NoSuchMemo";
         QTest::newRow("handler renamed")
             << "OnClick = Button2Click"
-            << "OnClick = Button3Click"
-            << "Error reading Button2.OnClick: Invalid property value (the form has no handler "
-               "Button3Click)";
+            << "OnClick = NoSuchHandler"
+            << "Form description, line 236: Error reading Button2.OnClick: Invalid property value "
+               "(the form has no handler NoSuchHandler)";
     }
 
     void editedDescriptionFailsNamingIt()

@@ -36,7 +36,7 @@ class TMemoForm : public TForm
 public:
     using TForm::TForm;
     std::string ClassName() const override { return "TMemoForm"; }
-    TPublished<TMemo> memo{this, "Memo"};
+    PUBLISHED(TMemo, Memo);
 };
 
 class TTestForm : public TForm
@@ -44,8 +44,8 @@ class TTestForm : public TForm
 public:
     using TForm::TForm;
     std::string ClassName() const override { return "TTestForm"; }
-    TPublished<TButton> button{this, "Button"};
-    TPublished<TTimer> timer{this, "Timer"};
+    PUBLISHED(TButton, Button);
+    PUBLISHED(TTimer, Timer);
     PUBLISHED_HANDLER(Tick);
     PUBLISHED_HANDLER(Fail);
     PUBLISHED_HANDLER(FailAlloc);
@@ -132,31 +132,54 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown property")
             << "object F: TTestForm\n  object Button: TButton\n    Colour = 1\n  end\nend"
-            << "Error reading Button.Colour: Property Colour does not exist";
+            << "Form description, line 3: Error reading Button.Colour: Property Colour does not "
+               "exist";
         QTest::newRow("unknown class")
             << "object F: TTestForm\n  object Grid: TStringGrid\n  end\nend"
-            << "Class TStringGrid not found";
+            << "Form description, line 2: Class TStringGrid not found";
         QTest::newRow("unknown handler")
             << "object F: TTestForm\n  object Timer: TTimer\n    OnTimer = Tock\n  end\nend"
-            << "Error reading Timer.OnTimer: Invalid property value (the form has no handler Tock)";
-        QTest::newRow("wrong value kind")
-            << "object F: TTestForm\n  Caption = 5\nend"
-            << "Error reading F.Caption: Invalid property value (a string was expected)";
+            << "Form description, line 3: Error reading Timer.OnTimer: Invalid property value (the "
+               "form has no handler Tock)";
+        QTest::newRow("wrong value kind") << "object F: TTestForm\n  Caption = 5\nend"
+                                          << "Form description, line 2: Error reading F.Caption: "
+                                             "Invalid property value (a string "
+                                             "was expected)";
         QTest::newRow("misspelled component")
             << QString::fromStdString(TestForm("  object Buton: TButton\n  end\n"))
-            << "Error reading Buton: TTestForm has no field Buton";
+            << "Form description, line 2: Error reading Buton: TTestForm has no field Buton";
         QTest::newRow("field left unbound")
             << "object F: TTestForm\n  object Button: TButton\n  end\nend"
-            << "Error reading F: the description has no component Timer";
+            << "Form description, line 1: Error reading F: the description has no component Timer";
         QTest::newRow("field of another class")
             << "object F: TTestForm\n  object Button: TMemo\n  end\nend"
-            << "Error reading Button: its class does not match the field";
+            << "Form description, line 2: Error reading Button: its class does not match the field";
         QTest::newRow("one name twice")
             << QString::fromStdString(TestForm("  object Timer: TTimer\n  end\n"))
-            << "Error reading Timer: a component named Timer already exists";
+            << "Form description, line 6: Error reading Timer: a component named Timer already "
+               "exists";
         QTest::newRow("another form's description")
             << "object G: TOther\nend"
-            << "The form description is for TOther, not TTestForm";
+            << "Form description, line 1: The form description is for TOther, not TTestForm";
+    }
+
+    // A slip in a field's name, two fields under one, is refused where the fields are made.
+    void oneNameTwiceInTheClass()
+    {
+        class TSlipForm : public TForm
+        {
+        public:
+            using TForm::TForm;
+            std::string ClassName() const override { return "TSlipForm"; }
+            TPublished<TMemo> Memo1{this, "Memo1"};
+            TPublished<TMemo> Memo2{this, "Memo1"};
+        };
+        try {
+            TSlipForm form(nullptr);
+            QFAIL("made");
+        } catch (const EReadError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), "TSlipForm has two fields named Memo1");
+        }
     }
 
     void loaderRejects()
@@ -173,8 +196,8 @@ private slots:
         auto form = std::make_unique<TMemoForm>(nullptr);
         ReadForm(form.get(), kMemoForm);
         auto *button = new TButton(form.get());
-        QCOMPARE(form->Components(), (std::vector<TComponent *>{form->memo, button}));
-        delete form->memo;
+        QCOMPARE(form->Components(), (std::vector<TComponent *>{form->Memo, button}));
+        delete form->Memo;
         QCOMPARE(form->Components(), std::vector<TComponent *>{button});
         QVERIFY(!form->Window()->findChild<QPlainTextEdit *>("Memo"));
         form.reset(); // no use after free under AddressSanitizer
@@ -218,7 +241,7 @@ private slots:
     {
         TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
-        TMemo &memo = *form.memo;
+        TMemo &memo = *form.Memo;
 
         memo.SetText(u"a\nb\rc\u0001\r\nd");
         QCOMPARE(Q(memo.Text()), QStringLiteral("a\nb\rc\u0001\r\nd"));
@@ -247,7 +270,7 @@ private slots:
         form.Show();
         QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
         auto *edit = form.Window()->findChild<QPlainTextEdit *>("Memo");
-        TMemo &memo = *form.memo;
+        TMemo &memo = *form.Memo;
 
         memo.SetText(u"10\t\n\t\r\n");
         edit->setFocus();
@@ -283,7 +306,7 @@ private slots:
             QTest::qWait(200); // the box's own loop keeps the timer going
             ticksWhileOpen = form.ticks - before;
         };
-        form.button->Click();
+        form.Button->Click();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Click fails.")});
         QCOMPARE(answerer.titles, QStringList{QStringLiteral("tst_platform")});
         QCOMPARE(answerer.icons.value(0), QMessageBox::Critical);
@@ -353,14 +376,14 @@ private slots:
         file.close();
         TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
-        form.memo->SetText(u"");
+        form.Memo->SetText(u"");
         try {
-            form.memo->Lines()->LoadFromFile(u"doc.txt");
+            form.Memo->Lines()->LoadFromFile(u"doc.txt");
             QFAIL("loaded");
         } catch (const EInvalidOperation &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Text exceeds memo capacity"));
         }
-        QVERIFY(form.memo->Text().empty());
+        QVERIFY(form.Memo->Text().empty());
         QCOMPARE(form.Window()->findChild<QPlainTextEdit *>("Memo")->toPlainText(), QString());
     }
 
@@ -377,8 +400,8 @@ private slots:
         file.close();
         TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
-        form.memo->Lines()->LoadFromFile(u"doc.txt");
-        QVERIFY(form.memo->Text() == u"a");
+        form.Memo->Lines()->LoadFromFile(u"doc.txt");
+        QVERIFY(form.Memo->Text() == u"a");
     }
 
     // A regular file that never ends is read only up to the limit.
@@ -400,9 +423,9 @@ private slots:
         TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
         auto *pane = form.Window()->findChild<QPlainTextEdit *>("Memo");
-        form.memo->SetText(UnicodeString(MemoWordWrapLimit + 1, u'x'));
+        form.Memo->SetText(UnicodeString(MemoWordWrapLimit + 1, u'x'));
         QCOMPARE(pane->wordWrapMode(), QTextOption::WrapAnywhere);
-        form.memo->SetText(u"short\r\nlines");
+        form.Memo->SetText(u"short\r\nlines");
         QCOMPARE(pane->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         pane->moveCursor(QTextCursor::End);
         pane->insertPlainText(QString(int(MemoWordWrapLimit), 'y')); // typed or pasted
@@ -415,7 +438,7 @@ private slots:
         ReadForm(&form, "object F: TTestForm\n  object Button: TButton\n    OnClick = FailAlloc\n"
                         "  end\n  object Timer: TTimer\n  end\nend");
         ErrorBoxAnswerer answerer;
-        form.button->Click();
+        form.Button->Click();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Out of memory.")});
     }
 
