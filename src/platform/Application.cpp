@@ -110,18 +110,17 @@ TApplication::TApplication()
     SetHandlerExceptionHook([this](TObject *sender) { HandleException(sender); });
     // The interface is Czech throughout, Qt's own texts too: the panes' context menu, the error
     // box's button. Without Qt's translations installed they stay in English.
-    m_translator = new QTranslator(QCoreApplication::instance());
+    m_translator = std::make_unique<QTranslator>();
     if (m_translator->load(QStringLiteral("qtbase_cs"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(m_translator);
+        QCoreApplication::installTranslator(m_translator.get());
 }
 
 TApplication::~TApplication()
 {
     while (!m_forms.empty())
         m_forms.pop_back();
-    QCoreApplication::removeTranslator(m_translator);
-    delete m_translator;
+    QCoreApplication::removeTranslator(m_translator.get());
     if (Application == this) {
         SetHandlerExceptionHook({});
         Application = nullptr;

@@ -54,7 +54,7 @@ private:
     void Adopt(TForm *form);
     void LoadForm(TForm *form);
 
-    QTranslator *m_translator = nullptr;
+    std::unique_ptr<QTranslator> m_translator;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm *m_mainForm = nullptr;
     UnicodeString m_title; // the caption of error boxes, from the executable's file name

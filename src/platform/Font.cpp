@@ -1,5 +1,21 @@
 #include "Font.h"
 
+TFont::TFont(const TFont &other)
+    : m_name(other.m_name)
+    , m_height(other.m_height)
+    , m_style(other.m_style)
+    , m_color(other.m_color)
+{}
+
+TFont &TFont::operator=(const TFont &other)
+{
+    m_name = other.m_name;
+    m_height = other.m_height;
+    m_style = other.m_style;
+    m_color = other.m_color;
+    return *this;
+}
+
 #include <cstdlib>
 
 namespace {
@@ -58,10 +74,7 @@ void TFont::SetColor(TColor color)
 
 void TFont::Assign(const TFont &other)
 {
-    m_name = other.m_name;
-    m_height = other.m_height;
-    m_style = other.m_style;
-    m_color = other.m_color;
+    *this = other;
     Changed();
 }
 

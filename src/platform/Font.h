@@ -16,6 +16,12 @@ class TFont
 public:
     static constexpr int PixelsPerInch = 96;
 
+    TFont() = default;
+    // A copy takes the attributes, not the listener: changing it tells nobody. Assigning keeps
+    // the listener it had and does not tell it (Assign does).
+    TFont(const TFont &other);
+    TFont &operator=(const TFont &other);
+
     const UnicodeString &Name() const { return m_name; }
     void SetName(const UnicodeString &name);
     int Height() const { return m_height; }

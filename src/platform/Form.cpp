@@ -14,7 +14,7 @@
 
 TForm::TForm(TComponent *owner)
     : TComponent(owner)
-    , m_window(new FormWindow)
+    , m_window(std::make_unique<FormWindow>())
     , m_canvas(*this, m_window->Layer())
 {
     m_font.OnChange = [this] { m_window->setFont(ToQFont(m_font, m_scale)); };
@@ -28,13 +28,13 @@ TForm::TForm(TComponent *owner)
 
 TForm::~TForm()
 {
-    DestroyComponents();
-    delete m_window;
+    DestroyComponents(); // their widgets first: they are the window's children
+    m_window.reset();
 }
 
 QWidget *TForm::Window() const
 {
-    return m_window;
+    return m_window.get();
 }
 
 TPublishedField::TPublishedField(TForm *form, const char *name)

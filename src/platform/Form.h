@@ -8,6 +8,7 @@
 #include "UnicodeString.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -84,7 +85,7 @@ private:
     void FrameKnown();
     void ApplyTabOrder();
 
-    FormWindow *m_window; // top-level, no Qt parent: the form deletes it
+    std::unique_ptr<FormWindow> m_window; // top-level: no Qt parent
     TFont m_font;
     TCanvas m_canvas;
     TColor m_color = clBtnFace;

@@ -229,7 +229,6 @@ void TMemo::ReadProperty(const FormProperty &property, TReader &reader)
 TFont TMemo::DisplayFont() const
 {
     TFont font = TControl::DisplayFont();
-    font.OnChange = nullptr; // a copy: changing it changes nothing else
     if (m_zoomSteps != 0)
         font.SetSize(ZoomedPoints(font.Size(), m_zoomSteps));
     return font;

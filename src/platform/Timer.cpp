@@ -7,15 +7,12 @@
 #include <QTimer>
 #include <QWidget>
 
-TTimer::TTimer(TForm *owner) : TComponent(owner), m_timer(new QTimer(owner->Window()))
+TTimer::TTimer(TForm *owner) : TComponent(owner), m_timer(std::make_unique<QTimer>())
 {
-    QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { Fire(m_onTimer); });
+    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { Fire(m_onTimer); });
 }
 
-TTimer::~TTimer()
-{
-    delete m_timer;
-}
+TTimer::~TTimer() = default;
 
 void TTimer::SetInterval(int milliseconds)
 {

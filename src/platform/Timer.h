@@ -2,6 +2,8 @@
 
 #include "Component.h"
 
+#include <memory>
+
 class QTimer;
 class TForm;
 
@@ -22,9 +24,7 @@ private:
     void SetOnTimer(TNotifyEvent handler);
     void UpdateTimer();
 
-    // The timer owns its QTimer; the form's window is its Qt parent only for the thread it
-    // runs on.
-    QTimer *m_timer;
+    std::unique_ptr<QTimer> m_timer; // on the GUI thread, where the timer is made
     int m_interval = 1000;
     bool m_enabled = true;
     TNotifyEvent m_onTimer;
