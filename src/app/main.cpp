@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Random.h"
+#include "TableReference.h"
 #include "Unit1.h"
 
 int main(int argc, char *argv[])
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
         Application->Initialize();
         Application->SetMainFormOnTaskBar(true);
         Application->CreateForm(Form1);
+        AttachTableReference(Form1->Memo1);
         Application->Run();
     });
 }

@@ -33,12 +33,3 @@ struct TableCell
 // The cell at `offset` in a line of a pane; code -1 when the line is not row `row` of the table
 // exactly (the user edited it, or it is other text).
 TableCell TableCellAt(const UnicodeString &line, int row, size_t offset);
-
-// Zoom steps of a pane, as in text editors: the sizes between 6 and 72 points that a step up or
-// down goes through.
-constexpr int MinZoomPoints = 6;
-constexpr int MaxZoomPoints = 72;
-
-// The point size `steps` zoom steps away from `points` (negative: smaller), held to
-// MinZoomPoints and MaxZoomPoints.
-int ZoomedPoints(int points, int steps);

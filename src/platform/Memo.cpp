@@ -1,6 +1,5 @@
 #include "Memo.h"
 
-#include "CodeInspector.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
@@ -8,11 +7,12 @@
 #include "MemoText.h"
 #include "MemoWidget.h"
 #include "QtBridge.h"
-#include "TableRow.h"
 #include "TextDecode.h"
 #include "TextFile.h"
+#include "Zoom.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -22,8 +22,8 @@
 
 namespace {
 
-// Eight columns of number and character fit the stored pane at 8 points.
-constexpr double kTabStop = 47;
+// An edit control's tab stops lie every 32 dialog units: 8 average character widths.
+constexpr int kTabStopChars = 8;
 
 constexpr char kBeyondCapacity[] = "Text exceeds memo capacity";
 
@@ -35,28 +35,27 @@ UnicodeString UpToNul(UnicodeString text)
     return text;
 }
 
-// The inspector's tip: the figures, the character large (four times the pane's text) or its
-// abbreviation, and its names.
-QString InspectorHtml(const CodeInspection &inspection, const QFont &paneFont)
+// A tip as the tooltip shows it: the heading, the character large or its abbreviation, its
+// note, and its lines.
+QString TipHtml(const TMemoTip &tip, const QFont &paneFont)
 {
     const int pixels = std::min(4 * QFontInfo(paneFont).pixelSize(), 160);
-    const auto paragraph = [](const UnicodeString &text) {
-        return text.empty() ? QString()
-                            : QStringLiteral("<p style='white-space:pre'>%1</p>")
-                                  .arg(ToQString(text).toHtmlEscaped());
-    };
-    QString glyph = ToQString(inspection.glyph).toHtmlEscaped();
-    if (!inspection.meaning.empty())
+    QString lines;
+    for (const UnicodeString &line : tip.lines) {
+        if (!line.empty())
+            lines += QStringLiteral("<p style='white-space:pre'>%1</p>")
+                         .arg(ToQString(line).toHtmlEscaped());
+    }
+    QString glyph = ToQString(tip.glyph).toHtmlEscaped();
+    if (!tip.note.empty())
         glyph += QStringLiteral("<br><span style='font-size:small; font-weight:normal'>%1</span>")
-                     .arg(ToQString(inspection.meaning).toHtmlEscaped());
+                     .arg(ToQString(tip.note).toHtmlEscaped());
     return QStringLiteral("<p style='white-space:pre'><b>%1</b></p>"
                           "<p align='center' style=\"font-family:'%2'; font-size:%3px;%4\">%5</p>")
-               .arg(
-                   ToQString(inspection.figures).toHtmlEscaped(), paneFont.family().toHtmlEscaped(),
-                   QString::number(inspection.abbreviated ? pixels / 2 : pixels),
-                   inspection.abbreviated ? QStringLiteral(" font-weight:bold;") : QString(), glyph)
-           + paragraph(inspection.unicode) + paragraph(inspection.windows1250)
-           + paragraph(inspection.tableNote);
+               .arg(ToQString(tip.heading).toHtmlEscaped(), paneFont.family().toHtmlEscaped(),
+                    QString::number(tip.abbreviated ? pixels / 2 : pixels),
+                    tip.abbreviated ? QStringLiteral(" font-weight:bold;") : QString(), glyph)
+           + lines;
 }
 
 } // namespace
@@ -220,8 +219,6 @@ void TMemo::ReadProperty(const FormProperty &property, TReader &reader)
 {
     if (property.name == "Lines.Strings")
         SetText(reader.Lines(property));
-    else if (property.name == "CodeTips")
-        m_codeTips = reader.Boolean(property);
     else
         TControl::ReadProperty(property, reader);
 }
@@ -237,9 +234,9 @@ TFont TMemo::DisplayFont() const
 void TMemo::ApplyFont()
 {
     TControl::ApplyFont();
-    // The columns widen with the text, so that a zoomed table keeps them.
-    const int own = std::max(1, Font()->Size());
-    m_widget->setTabStopDistance(kTabStop * Form()->ScaleFactor() * DisplayFont().Size() / own);
+    // Of the font shown, so that the columns widen with zoomed text.
+    m_widget->setTabStopDistance(kTabStopChars
+                                 * QFontMetricsF(m_widget->font()).averageCharWidth());
 }
 
 void TMemo::Zoom(int steps)
@@ -255,17 +252,14 @@ void TMemo::Zoom(int steps)
 
 QString TMemo::TipAt(int position, int &from, int &to) const
 {
-    if (!m_codeTips)
+    if (!OnTip)
         return {};
     const QTextBlock block = m_widget->document()->findBlock(position);
-    const int row = block.blockNumber();
-    if (row < 0 || row >= TableRows)
+    const std::optional<TMemoTip> tip = OnTip(MemoBlockText(block), block.blockNumber(),
+                                              static_cast<size_t>(position - block.position()));
+    if (!tip)
         return {};
-    const TableCell cell =
-        TableCellAt(MemoBlockText(block), row, static_cast<size_t>(position - block.position()));
-    if (cell.code < 0)
-        return {};
-    from = block.position() + static_cast<int>(cell.start);
-    to = block.position() + static_cast<int>(cell.end);
-    return InspectorHtml(InspectCode(cell.code), m_widget->font());
+    from = block.position() + static_cast<int>(tip->from);
+    to = block.position() + static_cast<int>(tip->to);
+    return TipHtml(*tip, m_widget->font());
 }

@@ -3,6 +3,10 @@
 #include "Control.h"
 #include "UnicodeString.h"
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 class TMemo;
 class MemoWidget;
 class QString;
@@ -26,12 +30,30 @@ private:
     TMemo &m_memo;
 };
 
+// A tip the program shows over a character of a pane, as a tooltip: a heading, a character drawn
+// four times the pane's text (half that where it is an abbreviation) with a note under it, and
+// lines of text. It holds while the pointer stays over the columns [from, to) of its line.
+struct TMemoTip
+{
+    UnicodeString heading;
+    UnicodeString glyph;
+    bool abbreviated = false;
+    UnicodeString note;
+    std::vector<UnicodeString> lines;
+    size_t from = 0;
+    size_t to = 0;
+};
+
+// Asked for the tip over column `column` of line `row` of a pane, whose text is `line`.
+using TMemoTipEvent =
+    std::function<std::optional<TMemoTip>(const UnicodeString &line, int row, size_t column)>;
+
 // An editable, word-wrapping text pane without scroll bars. It holds its text exactly as it was
 // handed over, up to the first U+0000, and shows control characters as visible symbols; its
 // document is the one place the text is kept, whatever edits it (MemoDocument.h). Copied,
 // control characters go to the clipboard as themselves. Ctrl with the wheel, plus, minus and 0 zoom
-// what it shows, not its font. With CodeTips, a tip over each cell of the character table tells
-// about its code (also at the caret, on F1 or Ctrl+I).
+// what it shows, not its font. OnTip gives tips over its characters (also at the caret, on F1 or
+// Ctrl+I). Its tab stops are an edit control's own: every 8 average character widths.
 class TMemo : public TControl
 {
 public:
@@ -40,6 +62,8 @@ public:
     UnicodeString Text() const;
     void SetText(UnicodeString text);
     TStrings *Lines() { return &m_lines; }
+
+    TMemoTipEvent OnTip;
 
     void ReadProperty(const FormProperty &property, TReader &reader) override;
 
@@ -60,6 +84,5 @@ private:
     MemoWidget *m_widget;
     TStrings m_lines;
     bool m_updating = false; // the program, not the user, changes the text
-    bool m_codeTips = false;
     int m_zoomSteps = 0;
 };

@@ -7,6 +7,7 @@
 #include "MemoDocument.h"
 #include "MemoText.h"
 #include "Random.h"
+#include "TableReference.h"
 #include "TableRow.h"
 #include "TestText.h"
 #include "Unit1.h"
@@ -1111,12 +1112,12 @@ private slots:
         QTest::newRow("component renamed")
             << "object Memo2: TMemo"
             << "object NoSuchMemo: TMemo"
-            << "Form description, line 201: Error reading NoSuchMemo: TForm1 has no field "
+            << "Form description, line 200: Error reading NoSuchMemo: TForm1 has no field "
                "NoSuchMemo";
         QTest::newRow("handler renamed")
             << "OnClick = Button2Click"
             << "OnClick = NoSuchHandler"
-            << "Form description, line 236: Error reading Button2.OnClick: Invalid property value "
+            << "Form description, line 235: Error reading Button2.OnClick: Invalid property value "
                "(the form has no handler NoSuchHandler)";
     }
 
@@ -1161,6 +1162,7 @@ private:
         m_app = std::make_unique<TApplication>();
         Application->SetMainFormOnTaskBar(true);
         Application->CreateForm(Form1);
+        AttachTableReference(Form1->Memo1);
         Application->ShowMainForm();
         m_window = Form1->Window();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));

@@ -1,6 +1,7 @@
 #include "CodeInspector.h"
 #include "TableRow.h"
 #include "TestText.h"
+#include "Zoom.h"
 
 #include <QtTest>
 
