@@ -5,11 +5,8 @@
 # unicode-data and from iconv; the result is committed, so the build needs neither.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ucd=/usr/share/unicode
-if [ ! -f "$ucd/UnicodeData.txt" ]; then
-    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends unicode-data
-fi
+source scripts/ucd.sh
+ucd_need
 version=$(sed -n 's/^# NameAliases-\([0-9.]*\)\.txt$/\1/p' "$ucd/NameAliases.txt")
 
 # The Windows-1250 code point of every byte, or nothing where the code page defines none.

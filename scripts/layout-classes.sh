@@ -3,16 +3,13 @@
 # than a Latin letter. Marks (general category M) stack on the character before them; the
 # scripts of Chinese, Japanese and Korean (Han, Hangul, Hiragana, Katakana, Bopomofo, Yi) are
 # wide; the Brahmic scripts of India and South-East Asia are complex; emoji and other
-# pictographs (Extended_Pictographic) cost more where a zero width joiner ties them together. Taken from the Unicode Character Database of Debian's unicode-data; the result is
-# committed, so the build needs neither.
+# pictographs (Extended_Pictographic) cost more where a zero width joiner ties them together.
+# Taken from the Unicode Character Database of Debian's unicode-data; the result is committed,
+# so the build needs neither.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ucd=/usr/share/unicode
-if [ ! -f "$ucd/UnicodeData.txt" ]; then
-    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends unicode-data
-fi
-command -v gawk >/dev/null || { sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo); "${sudo[@]}" apt-get install -y -qq gawk; }
+source scripts/ucd.sh
+ucd_need gawk gawk
 version=$(sed -n 's/^# Scripts-\([0-9.]*\)\.txt$/\1/p' "$ucd/Scripts.txt")
 [ -f "$ucd/emoji/emoji-data.txt" ] || { echo "no $ucd/emoji/emoji-data.txt" >&2; exit 1; }
 out=src/core/LayoutClasses.inc
