@@ -91,6 +91,22 @@ rmdir "$no_bus"
 sleep 0.5
 [ "$(buses)" -eq "$buses_before" ] || fail "a session bus was started and outlives the program"
 
+# table_works <how it was started> <screenshot>: the window of the program started last ($app)
+# comes up, shows the table at a click of its button, and closes with exit code 0.
+table_works() {
+    local window before after
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window $1"
+    sleep 0.3
+    before=$(xsession_pane_ink "$window" "$2")
+    xdotool mousemove --window "$window" 250 459 click 1
+    sleep 0.5
+    after=$(xsession_pane_ink "$window" "$2")
+    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' || fail "no table $1"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? $1"
+}
+
 # Few descriptors: with 20, the fewest the program asks for, the window comes up and the table
 # works; with 19 it says why it cannot and ends with 1; a soft limit of 8 is raised to the hard
 # one. Never a hang, never an error box without text.
@@ -106,16 +122,7 @@ for limit in -n:20 -Sn:8 -n:19; do
         rm -f "$said"
         continue
     fi
-    window=$(xsession_window '^ASCII tabulka$')
-    [ -n "$window" ] || fail "no window with ulimit ${limit/:/ }"
-    sleep 0.3
-    before=$(xsession_pane_ink "$window" "$artifacts/window-descriptors.png")
-    xdotool mousemove --window "$window" 250 459 click 1
-    sleep 0.5
-    after=$(xsession_pane_ink "$window" "$artifacts/window-descriptors.png")
-    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' || fail "no table with ulimit ${limit/:/ }"
-    wmctrl -i -c "$window"
-    wait "$app" || fail "exit code $? with ulimit ${limit/:/ }"
+    table_works "with ulimit ${limit/:/ }" "$artifacts/window-descriptors.png"
     rm -f "$said"
 done
 
@@ -128,16 +135,7 @@ for fd in 0 1 2; do
         2) exec env -u XDG_RUNTIME_DIR "$program" 2>&- ;;
     esac) &
     app=$!
-    window=$(xsession_window '^ASCII tabulka$')
-    [ -n "$window" ] || fail "no window with descriptor $fd closed"
-    sleep 0.3
-    before=$(xsession_pane_ink "$window" "$artifacts/window-closed-$fd.png")
-    xdotool mousemove --window "$window" 250 459 click 1
-    sleep 0.5
-    after=$(xsession_pane_ink "$window" "$artifacts/window-closed-$fd.png")
-    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' || fail "no table with descriptor $fd closed"
-    wmctrl -i -c "$window"
-    wait "$app" || fail "exit code $? with descriptor $fd closed"
+    table_works "with descriptor $fd closed" "$artifacts/window-closed-$fd.png"
 done
 
 # The error box of a missing introduction comes before the window: a message box, which can be
