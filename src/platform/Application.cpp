@@ -143,8 +143,10 @@ UnicodeString TApplication::TitleFromPath(const UnicodeString &executablePath)
 void TApplication::Adopt(TForm *form)
 {
     m_forms.emplace_back(form);
-    if (!m_mainForm)
+    if (!m_mainForm) {
         m_mainForm = form;
+        form->OnClose = [this] { Terminate(); };
+    }
 }
 
 void TApplication::LoadForm(TForm *form)

@@ -8,6 +8,10 @@
 #include <QPushButton>
 
 namespace {
+const TRegisterClass<TButton> kTButtonClass("TButton");
+} // namespace
+
+namespace {
 
 class ButtonWidget : public QPushButton
 {

@@ -1,6 +1,5 @@
 #include "Form.h"
 
-#include "Application.h"
 #include "Control.h"
 #include "FormReader.h"
 #include "FormWindow.h"
@@ -21,8 +20,8 @@ TForm::TForm(TComponent *owner)
     m_window->setFont(ToQFont(m_font, m_scale));
     m_window->OnGeometryChange = [this] { FrameKnown(); };
     m_window->OnClose = [this] {
-        if (Application && Application->MainForm() == this)
-            Application->Terminate();
+        if (OnClose)
+            OnClose();
     };
 }
 

@@ -65,6 +65,9 @@ public:
 
     void Show();
     bool Visible() const;
+    // What closing the window means besides hiding it: the application makes it end the program
+    // for its main form.
+    std::function<void()> OnClose;
 
     // Runs OnCreate; an exception that leaves it is shown and the creation goes on.
     void DoCreate();

@@ -1,12 +1,9 @@
 #include "FormReader.h"
 
-#include "Button.h"
 #include "Exceptions.h"
 #include "Font.h"
 #include "Form.h"
-#include "Memo.h"
 #include "TextCodec.h"
-#include "Timer.h"
 
 #include <QFile>
 #include <cctype>
@@ -15,15 +12,9 @@
 
 namespace {
 
-using Factory = std::function<TComponent *(TForm *owner)>;
-
-const std::map<std::string, Factory> &ComponentClasses()
+std::map<std::string, TComponentFactory> &ComponentClasses()
 {
-    static const std::map<std::string, Factory> classes = {
-        {"TMemo", [](TForm *owner) -> TComponent * { return new TMemo(owner); }},
-        {"TButton", [](TForm *owner) -> TComponent * { return new TButton(owner); }},
-        {"TTimer", [](TForm *owner) -> TComponent * { return new TTimer(owner); }},
-    };
+    static std::map<std::string, TComponentFactory> classes;
     return classes;
 }
 
@@ -54,6 +45,11 @@ void ReadProperties(TComponent *component, const FormObject &object, TReader &re
 }
 
 } // namespace
+
+void RegisterComponentClass(const std::string &name, TComponentFactory factory)
+{
+    ComponentClasses().emplace(name, std::move(factory));
+}
 
 void TReader::UnknownProperty(const FormProperty &property) const
 {

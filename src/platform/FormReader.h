@@ -5,6 +5,7 @@
 #include "FormText.h"
 #include "UnicodeString.h"
 
+#include <functional>
 #include <string>
 
 class TFont;
@@ -48,3 +49,18 @@ void ReadFormResource(TForm *form);
 
 // The same from description text, for descriptions that are not resources.
 void ReadForm(TForm *form, std::string_view description);
+
+// Makes a component class known to the loading under its name, as each class does for itself
+// with a TRegisterClass of its own: a description naming another class fails with
+// EClassNotFound.
+using TComponentFactory = std::function<TComponent *(TForm *owner)>;
+void RegisterComponentClass(const std::string &name, TComponentFactory factory);
+
+template <class T>
+struct TRegisterClass
+{
+    explicit TRegisterClass(const char *name)
+    {
+        RegisterComponentClass(name, [](TForm *owner) -> TComponent * { return new T(owner); });
+    }
+};

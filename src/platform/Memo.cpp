@@ -21,6 +21,10 @@
 #include <optional>
 
 namespace {
+const TRegisterClass<TMemo> kTMemoClass("TMemo");
+} // namespace
+
+namespace {
 
 // An edit control's tab stops lie every 32 dialog units: 8 average character widths.
 constexpr int kTabStopChars = 8;

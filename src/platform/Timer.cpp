@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+const TRegisterClass<TTimer> kTTimerClass("TTimer");
+} // namespace
+
 TTimer::TTimer(TForm *owner) : TComponent(owner), m_timer(std::make_unique<QTimer>())
 {
     QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { Fire(m_onTimer); });
