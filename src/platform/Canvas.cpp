@@ -33,7 +33,8 @@ void TCanvas::TextOut(int x, int y, const UnicodeString &text)
             painter.setClipRegion(clip);
             painter.setFont(font);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(cell, ToQColor(clBtnFace, palette));
+            painter.fillRect(cell,
+                             ToQColor(m_form.Color(), palette)); // the brush: the form's colour
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             painter.setPen(ToQColor(m_font.Color(), palette));
             painter.drawText(origin.x(), origin.y() + metrics.ascent(), string);
