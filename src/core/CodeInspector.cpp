@@ -113,17 +113,6 @@ CodeInspection InspectCode(int code)
     return inspection;
 }
 
-UnicodeString InspectionText(const CodeInspection &inspection)
-{
-    UnicodeString text = inspection.figures + u"\n" + inspection.glyph;
-    if (!inspection.meaning.empty())
-        text += u" – " + inspection.meaning;
-    text += u"\n" + inspection.unicode + u"\n" + inspection.windows1250;
-    if (!inspection.tableNote.empty())
-        text += u"\n" + inspection.tableNote;
-    return text;
-}
-
 TableCell TableCellAt(const UnicodeString &line, int row, size_t offset)
 {
     if (row < 0 || row >= TableRows || offset >= line.size() || line != BuildTableRow(row))

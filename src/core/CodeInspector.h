@@ -18,9 +18,6 @@ struct CodeInspection
 
 CodeInspection InspectCode(int code);
 
-// The same as lines of plain text, for screen readers and the clipboard.
-UnicodeString InspectionText(const CodeInspection &inspection);
-
 // A cell of the table in a line of a pane: its code, and the offsets it runs over in the line,
 // from its code's first digit to the TAB after its character.
 struct TableCell

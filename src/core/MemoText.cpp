@@ -53,7 +53,7 @@ UnicodeString MemoPastedText(const UnicodeString &pasted)
         if (lineBreak == 0) {
             out.push_back(pasted[i++]);
         } else {
-            out += u"\r\n";
+            out += MemoLineBreak;
             i += lineBreak;
         }
     }

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 // A text pane displays its text with each CR LF pair as a line break, and every other control
 // character as a visible symbol in its place, so that a lone CR or LF does not break the
 // displayed line. The display keeps the real code unit beside each symbol.
 
-// In a pane's text, a line ends with CR LF: is there one at `i`?
+// In a pane's text, a line ends with CR LF.
+constexpr std::u16string_view MemoLineBreak = u"\r\n";
+
+// Is there a line break at `i`?
 inline bool MemoBreakAt(const UnicodeString &text, size_t i)
 {
     return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Font.h"
 #include "Form.h"
+#include "MemoText.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -100,7 +101,7 @@ UnicodeString TReader::Lines(const FormProperty &property) const
 {
     UnicodeString text;
     for (const UnicodeString &line : Expect(property, FormValue::Kind::StringList).strings)
-        text += line + u"\r\n";
+        (text += line) += MemoLineBreak;
     return text;
 }
 

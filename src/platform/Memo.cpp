@@ -70,7 +70,9 @@ int TStrings::Add(const UnicodeString &line)
     const QTextBlock last = document->lastBlock();
     // A line added to text without a closing line break starts a line of its own.
     const bool endsOpen = last.length() > 1;
-    m_memo.Append((endsOpen ? u"\r\n" : u"") + UpToNul(line) + u"\r\n");
+    UnicodeString text(endsOpen ? MemoLineBreak : std::u16string_view());
+    (text += UpToNul(line)) += MemoLineBreak;
+    m_memo.Append(text);
     return Count() - 1;
 }
 

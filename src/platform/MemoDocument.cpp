@@ -73,7 +73,7 @@ UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to)
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         if (block.position() > from)
-            out += u"\r\n"; // the break before this block
+            out += MemoLineBreak; // the break before this block
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = std::max(from, fragment.position());

@@ -91,7 +91,7 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         QTextCursor cursor = textCursor();
-        InsertMemoText(cursor, u"\r\n");
+        InsertMemoText(cursor, UnicodeString(MemoLineBreak));
         ensureCursorVisible();
         return;
     }

@@ -84,13 +84,6 @@ private slots:
         QCOMPARE(inspection.tableNote.empty(), code != 0 && code != 9);
     }
 
-    void textHasEveryPart()
-    {
-        QCOMPARE(Q(InspectionText(InspectCode(10))),
-                 QString::fromUtf8("10 · 0x0A · 012 · 0000 1010\nLF – nový řádek\nU+000A LINE "
-                                   "FEED\nVe Windows-1250 tentýž znak."));
-    }
-
     void tableCodeAt_data()
     {
         QTest::addColumn<QString>("line");
