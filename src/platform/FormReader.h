@@ -57,10 +57,12 @@ using TComponentFactory = std::function<TComponent *(TForm *owner)>;
 void RegisterComponentClass(const std::string &name, TComponentFactory factory);
 
 template <class T>
-struct TRegisterClass
+class TRegisterClass
 {
-    explicit TRegisterClass(const char *name)
-    {
-        RegisterComponentClass(name, [](TForm *owner) -> TComponent * { return new T(owner); });
-    }
+public:
+    // Before main: a class that cannot be registered ends the program there.
+    explicit TRegisterClass(const char *name) noexcept { RegisterComponentClass(name, &Make); }
+
+private:
+    static TComponent *Make(TForm *owner) { return new T(owner); }
 };
