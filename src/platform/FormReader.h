@@ -60,7 +60,8 @@ template <class T>
 class TRegisterClass
 {
 public:
-    // Before main: a class that cannot be registered ends the program there.
+    // Before main: a class that cannot be registered (no memory) ends the program there.
+    // cppcheck-suppress throwInNoexceptFunction
     explicit TRegisterClass(const char *name) noexcept { RegisterComponentClass(name, &Make); }
 
 private:
