@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
@@ -243,6 +244,8 @@ void MemoWidget::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
+    // Admitted once: the insertion Qt makes for the drop needs no second scan of the pane.
+    const QScopedValueRollback admitted(m_dropAdmitted, true);
     QPlainTextEdit::dropEvent(event);
 }
 
@@ -251,7 +254,7 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
     if (!canInsertFromMimeData(source))
         return;
     const UnicodeString text = TextOf(source);
-    if (!Admit(text))
+    if (!m_dropAdmitted && !Admit(text))
         return;
     // The caret moves along with the text put in at it. A drop calls this in the middle of an
     // edit, before the document is laid out anew: the caret is shown once the edit is over.

@@ -56,6 +56,7 @@ private:
     QRect SpanRect(int from, int to) const;
 
     int m_wheelDelta = 0;
+    bool m_dropAdmitted = false; // a drop under way was held to the pane's capacity
     // What waits until Qt's paste or drop is over: showing the caret, saying why a paste was
     // refused. The document is laid out anew only then.
     QTimer m_showCaret;
