@@ -144,16 +144,8 @@ bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
 
 bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
 {
-    // Decoded a block at a time into a buffer that stays in the cache and appended from there,
-    // so that the text's fresh memory is written once, not cleared by resize() and then written.
-    // Room for the worst case, every byte a lone break: pages never written are never touched.
-    constexpr size_t kBlock = 4096;
-    char16_t buffer[2 * kBlock];
-    out.clear();
-    out.reserve(2 * bytes.size());
-    PreferLargePages(out);
-    while (!bytes.empty()) {
-        size_t size = std::min(kBlock, bytes.size());
+    return DecodeInBlocks(2 * bytes.size(), out, [&bytes](char16_t *buffer) -> char16_t * {
+        size_t size = std::min(kDecodeBlock, bytes.size());
         if (size < bytes.size()) {
             // Neither a UTF-8 sequence nor a CR LF pair is cut in two.
             for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[size]) & 0xC0) == 0x80;
@@ -162,13 +154,10 @@ bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
             if (ReadBreakLength(bytes[size - 1], [&] { return bytes[size]; }) == 2)
                 --size;
         }
-        const char16_t *end = Decode<true>(bytes.substr(0, size), true, buffer);
-        if (!end)
-            return false;
-        out.append(buffer, static_cast<size_t>(end - buffer));
+        char16_t *end = Decode<true>(bytes.substr(0, size), true, buffer);
         bytes.remove_prefix(size);
-    }
-    return true;
+        return end;
+    });
 }
 
 std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes)

@@ -2,6 +2,7 @@
 
 #include "UnicodeString.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,3 +25,28 @@ std::string Utf16ToUtf8(const UnicodeString &text);
 // Asks for large pages under the text's capacity, reserved and not yet written: for a large
 // text, writing fresh memory a small page at a time costs more than decoding into it.
 void PreferLargePages(const UnicodeString &text);
+
+// A whole text decoded a block at a time into a buffer that stays in the cache and appended from
+// there, so that the text's fresh memory is written once, not cleared and then written.
+// `decodeBlock(buffer)` decodes the next block of at most kDecodeBlock input units, at most two
+// code units each, and returns the end of what it wrote: the buffer itself once the input is
+// done, nullptr when it is ill-formed (then false, and `out` unspecified). `room` is reserved up
+// front for the worst case; pages never written are never touched, so spare room costs nothing.
+constexpr size_t kDecodeBlock = 4096;
+
+template <class DecodeBlock>
+bool DecodeInBlocks(size_t room, UnicodeString &out, DecodeBlock decodeBlock)
+{
+    char16_t buffer[2 * kDecodeBlock + 2];
+    out.clear();
+    out.reserve(room);
+    PreferLargePages(out);
+    for (;;) {
+        const char16_t *end = decodeBlock(buffer);
+        if (end == nullptr)
+            return false;
+        if (end == buffer)
+            return true;
+        out.append(buffer, static_cast<size_t>(end - buffer));
+    }
+}

@@ -33,21 +33,13 @@ DetectedEncoding DetectEncoding(std::string_view bytes)
 
 namespace {
 
-// Decodes `count` code units, `unitAt(i)` giving each, with every line break made CR LF. A block
-// at a time into a buffer that stays in the cache, appended from there, so that the text's fresh
-// memory is written once. Room for the worst case, every unit a lone break: pages never written
-// are never touched, so the spare room costs no memory.
+// Decodes `count` code units, `unitAt(i)` giving each, with every line break made CR LF.
 template <class UnitAt>
 void DecodeLines(size_t count, UnitAt unitAt, UnicodeString &text)
 {
-    constexpr size_t kBlock = 4096;
-    char16_t buffer[2 * kBlock + 2];
-    text.clear();
-    text.reserve(2 * count);
-    PreferLargePages(text);
-    for (size_t i = 0; i < count;) {
-        char16_t *o = buffer;
-        for (const size_t end = std::min(count, i + kBlock); i < end;) {
+    size_t i = 0;
+    DecodeInBlocks(2 * count, text, [&](char16_t *o) {
+        for (const size_t end = std::min(count, i + kDecodeBlock); i < end;) {
             const char16_t unit = unitAt(i);
             const size_t lineBreak =
                 ReadBreakLength(unit, [&] { return i + 1 < count ? unitAt(i + 1) : u'\0'; });
@@ -60,8 +52,8 @@ void DecodeLines(size_t count, UnitAt unitAt, UnicodeString &text)
                 i += lineBreak;
             }
         }
-        text.append(buffer, static_cast<size_t>(o - buffer));
-    }
+        return o;
+    });
 }
 
 } // namespace
