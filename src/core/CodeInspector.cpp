@@ -1,6 +1,7 @@
 #include "CodeInspector.h"
 
 #include "CodeNames.h"
+#include "CodePages.h"
 #include "TableRow.h"
 #include "TextCodec.h"
 
@@ -88,7 +89,8 @@ UnicodeString Figures(int code)
 CodeInspection InspectCode(int code)
 {
     code = std::clamp(code, 0, 255);
-    const CodeName &entry = CodeNameOf(code);
+    const CodeName &entry = *CodeNameOf(static_cast<char32_t>(code));
+    const char16_t windows1250 = CzechCodePages()[0].units[static_cast<size_t>(code)];
     CodeInspection inspection;
     inspection.figures = Figures(code);
     inspection.abbreviated = HasNoGlyph(code);
@@ -101,13 +103,13 @@ CodeInspection InspectCode(int code)
     else if (IsControl(code))
         inspection.meaning = code < 0x80 ? u"řídicí znak C0" : u"řídicí znak C1";
     inspection.unicode = Named(static_cast<char16_t>(code), entry.name);
-    if (*entry.windows1250Name == '\0')
+    if (windows1250 == kUndefinedByte)
         inspection.windows1250 = u"Ve Windows-1250 tento bajt nic neznamená.";
-    else if (entry.windows1250 == code)
+    else if (windows1250 == code)
         inspection.windows1250 = u"Ve Windows-1250 tentýž znak.";
     else
-        inspection.windows1250 = u"Ve Windows-1250: " + UnicodeString(1, entry.windows1250) + u" ("
-                                 + Named(entry.windows1250, entry.windows1250Name) + u")";
+        inspection.windows1250 = u"Ve Windows-1250: " + UnicodeString(1, windows1250) + u" ("
+                                 + Named(windows1250, CodeNameOf(windows1250)->name) + u")";
     if (TableCellChar(code) != code)
         inspection.tableNote = u"Tabulka místo něj ukazuje znak 5 (ENQ).";
     return inspection;

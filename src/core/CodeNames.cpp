@@ -1,14 +1,20 @@
 #include "CodeNames.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-constexpr CodeName kCodeNames[256] = {
+constexpr CodeName kCodeNames[] = {
 #include "CodeNames.inc"
 };
 
 } // namespace
 
-const CodeName &CodeNameOf(int code)
+const CodeName *CodeNameOf(char32_t codePoint)
 {
-    return kCodeNames[code & 0xFF];
+    const auto *found = std::lower_bound(
+        std::begin(kCodeNames), std::end(kCodeNames), codePoint,
+        [](const CodeName &entry, char32_t value) { return entry.codePoint < value; });
+    return found != std::end(kCodeNames) && found->codePoint == codePoint ? found : nullptr;
 }

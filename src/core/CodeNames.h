@@ -1,13 +1,13 @@
 #pragma once
 
-// What the Unicode Character Database and Windows-1250 say of each code 0 to 255.
+// What the Unicode Character Database and HTML call a character.
 struct CodeName
 {
-    const char *name;            // of U+0000 + code; for a control character its name alias
-    const char *abbreviation;    // its usual abbreviation, or empty
-    char16_t windows1250;        // the character the byte stands for in Windows-1250
-    const char *windows1250Name; // that character's name; empty where the byte stands for none
+    char16_t codePoint;
+    const char *name;         // for a control character its name alias
+    const char *abbreviation; // the usual one (ECMA-48's for the controls), or empty
+    const char *entity;       // HTML's named entity without & and ;, or empty
 };
 
-// Code 0 to 255.
-const CodeName &CodeNameOf(int code);
+// Known for U+0000 to U+00FF and every character of the Czech code pages; nullptr for others.
+const CodeName *CodeNameOf(char32_t codePoint);

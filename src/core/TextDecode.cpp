@@ -1,6 +1,6 @@
 #include "TextDecode.h"
 
-#include "CodeNames.h"
+#include "CodePages.h"
 #include "TextCodec.h"
 
 #include <algorithm>
@@ -9,12 +9,10 @@
 const AnsiCodePage &Windows1250()
 {
     static const AnsiCodePage page = [] {
-        AnsiCodePage table{};
-        for (int byte = 0; byte < 256; ++byte) {
-            const CodeName &entry = CodeNameOf(byte);
-            table[static_cast<size_t>(byte)] =
-                *entry.windows1250Name ? entry.windows1250 : static_cast<char16_t>(byte);
-        }
+        AnsiCodePage table = CzechCodePages()[0].units;
+        for (size_t byte = 0; byte < table.size(); ++byte)
+            if (table[byte] == kUndefinedByte)
+                table[byte] = static_cast<char16_t>(byte);
         return table;
     }();
     return page;

@@ -1,15 +1,90 @@
 #include "CodeInspector.h"
+#include "CodeNames.h"
+#include "CodePages.h"
 #include "TableRow.h"
 #include "TestText.h"
 #include "Zoom.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <iconv.h>
 
 class TestCodeInspector : public QObject
 {
     Q_OBJECT
 
+    // What the system's converter makes of a byte: its code point, or kUndefinedByte; nullopt
+    // where the converter is not installed.
+    static std::optional<char16_t> SystemReading(const QString &iconvName,
+                                                 const QString &recodeName, int byte)
+    {
+        QByteArray utf8;
+        if (!iconvName.isEmpty()) {
+            iconv_t cd = iconv_open("UTF-8", qPrintable(iconvName));
+            if (cd == iconv_t(-1))
+                return std::nullopt;
+            char in = char(byte), out[8];
+            char *inPtr = &in, *outPtr = out;
+            size_t inLeft = 1, outLeft = sizeof out;
+            const bool defined = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1);
+            iconv_close(cd);
+            if (!defined)
+                return kUndefinedByte;
+            utf8 = QByteArray(out, int(outPtr - out));
+        } else {
+            QProcess recode;
+            recode.start(QStringLiteral("recode"), {QStringLiteral("-f"), recodeName + "..UTF-8"});
+            if (!recode.waitForStarted())
+                return std::nullopt;
+            recode.write(QByteArray(1, char(byte)));
+            recode.closeWriteChannel();
+            recode.waitForFinished();
+            utf8 = recode.readAllStandardOutput();
+        }
+        const QString text = QString::fromUtf8(utf8);
+        return text.size() == 1 ? text[0].unicode() : kUndefinedByte;
+    }
+
 private slots:
+    void codePagesAgainstTheSystem_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("iconvName");
+        QTest::addColumn<QString>("recodeName");
+        QTest::newRow("Windows-1250") << 0 << "CP1250"
+                                      << "";
+        QTest::newRow("ISO 8859-2") << 1 << "ISO-8859-2"
+                                    << "";
+        QTest::newRow("CP852") << 2 << "CP852"
+                               << "";
+        QTest::newRow("Kamenický") << 3 << ""
+                                   << "KEYBCS2";
+        QTest::newRow("Mac CE") << 4 << "MAC-CENTRALEUROPE"
+                                << "";
+        QTest::newRow("CP437") << 5 << "CP437"
+                               << "";
+    }
+
+    // Every byte of the committed tables as the converters they were generated from read it,
+    // and every character named.
+    void codePagesAgainstTheSystem()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, iconvName);
+        QFETCH(QString, recodeName);
+        const CodePage &codePage = CzechCodePages()[size_t(page)];
+        QCOMPARE(Q(codePage.label), QString::fromUtf8(QTest::currentDataTag()));
+        for (int byte = 0; byte < 256; ++byte) {
+            const char16_t unit = codePage.units[size_t(byte)];
+            QVERIFY2(unit == kUndefinedByte || CodeNameOf(unit), qPrintable(QString::number(byte)));
+            const std::optional<char16_t> system = SystemReading(iconvName, recodeName, byte);
+            if (!system)
+                QSKIP("the converter is not installed");
+            QCOMPARE(unit, *system);
+        }
+    }
+
     void inspect_data()
     {
         QTest::addColumn<int>("code");
