@@ -1,5 +1,6 @@
 // What reading a document costs: decoding 64 MiB in each encoding against memcpy and
-// QString::fromUtf8 of the same bytes, and LoadFromFile against setting the decoded text.
+// QString::fromUtf8 of the same bytes (21 interleaved rounds), and LoadFromFile against setting
+// the decoded text (11 rounds: a load takes seconds).
 #include "Collector.h"
 #include "Form.h"
 #include "FormReader.h"
@@ -152,42 +153,43 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     QTemporaryDir dir;
     MakeSamples(dir);
     QDir::setCurrent(dir.path());
 
     for (const Sample &sample : g_samples) {
         const std::string name = sample.name;
-        benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), Memcpy, &sample)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("fromUtf8/" + name).c_str(), FromUtf8, &sample)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("decode/" + name).c_str(), Decode, &sample)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("setText/" + name).c_str(), SetDecodedText, &sample)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark(("loadFromFile/" + name).c_str(), LoadFromFile, &sample)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+        for (const auto &[kind, function] :
+             {std::pair{"memcpy/", Memcpy}, std::pair{"fromUtf8/", FromUtf8},
+              std::pair{"decode/", Decode}})
+            benchmark::RegisterBenchmark((kind + name).c_str(), function, &sample)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.2)
+                ->Repetitions(21);
+        for (const auto &[kind, function] :
+             {std::pair{"setText/", SetDecodedText}, std::pair{"loadFromFile/", LoadFromFile}})
+            benchmark::RegisterBenchmark((kind + name).c_str(), function, &sample)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(11);
     }
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    std::printf("\n");
-    auto &s = collector.seconds;
+    std::printf("\nmedian (quartiles) of the per-round ratios\n");
     for (const Sample &sample : g_samples) {
         const std::string n = sample.name;
-        if (s.count("decode/" + n) && s.count("memcpy/" + n) && s.count("fromUtf8/" + n))
+        if (collector.Has("decode/" + n) && collector.Has("memcpy/" + n)
+            && collector.Has("fromUtf8/" + n))
+            std::printf("decode %-12s 64 MiB: throughput %s of memcpy, %s of QString::fromUtf8\n",
+                        n.c_str(),
+                        Quartiles(collector.Ratio("memcpy/" + n, "decode/" + n), "%.3f").c_str(),
+                        Quartiles(collector.Ratio("fromUtf8/" + n, "decode/" + n)).c_str());
+        if (collector.Has("loadFromFile/" + n) && collector.Has("setText/" + n))
             std::printf(
-                "decode %-12s 64 MiB: throughput %.3f of memcpy, %.2f of QString::fromUtf8\n",
-                n.c_str(), s["memcpy/" + n] / s["decode/" + n],
-                s["fromUtf8/" + n] / s["decode/" + n]);
-        if (s.count("loadFromFile/" + n) && s.count("setText/" + n))
-            std::printf(
-                "load   %-12s 64 MiB: LoadFromFile / setting the decoded text = %.2f (aim < 1.2)\n",
-                n.c_str(), s["loadFromFile/" + n] / s["setText/" + n]);
+                "load   %-12s 64 MiB: LoadFromFile / setting the decoded text = %s (aim < 1.2)\n",
+                n.c_str(), Quartiles(collector.Ratio("loadFromFile/" + n, "setText/" + n)).c_str());
     }
     benchmark::Shutdown();
     return 0;

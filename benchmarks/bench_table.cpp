@@ -1,5 +1,6 @@
 // What the character table costs: Button1Click from the click to the last row, and building the
-// 32 rows alone, each against appending 32 rows of the same length to the pane in one call.
+// 32 rows alone, each against appending 32 rows of the same length to the pane in one call, in
+// 21 interleaved rounds.
 #include "Application.h"
 #include "Collector.h"
 #include "TableRow.h"
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     QFile intro(QStringLiteral("t11_uvod.txt"));
@@ -57,20 +58,25 @@ int main(int argc, char **argv)
     Application->ShowMainForm();
     QCoreApplication::processEvents();
 
-    benchmark::RegisterBenchmark("append 32 rows in one call", AppendInOneCall)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Button1Click", ClickButton1)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BuildTableRow x 32", BuildAllRows)->Unit(benchmark::kMicrosecond);
+    for (const auto &[name, function] :
+         {std::pair{"append 32 rows in one call", AppendInOneCall},
+          std::pair{"Button1Click", ClickButton1}, std::pair{"BuildTableRow x 32", BuildAllRows}})
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.1)
+            ->Repetitions(21);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    auto &s = collector.seconds;
-    const double baseline = s["append 32 rows in one call"];
-    std::printf("\ntable: Button1Click %.0f us, %.2f times appending the same 32 rows in one call "
-                "(%.0f us)\n",
-                s["Button1Click"] * 1e6, s["Button1Click"] / baseline, baseline * 1e6);
-    std::printf("table: BuildTableRow for all 32 rows %.1f us, %.3f times that call\n",
-                s["BuildTableRow x 32"] * 1e6, s["BuildTableRow x 32"] / baseline);
+    const char *const baseline = "append 32 rows in one call";
+    std::printf("\ntable: Button1Click %s us, %s times appending the same 32 rows in one call "
+                "(%s us); median (quartiles) of 21 rounds\n",
+                Quartiles(Scaled(collector.SecondsOf("Button1Click"), 1e6), "%.0f").c_str(),
+                Quartiles(collector.Ratio("Button1Click", baseline)).c_str(),
+                Quartiles(Scaled(collector.SecondsOf(baseline), 1e6), "%.0f").c_str());
+    std::printf("table: BuildTableRow for all 32 rows %s us, %s times that call\n",
+                Quartiles(Scaled(collector.SecondsOf("BuildTableRow x 32"), 1e6), "%.1f").c_str(),
+                Quartiles(collector.Ratio("BuildTableRow x 32", baseline), "%.3f").c_str());
     benchmark::Shutdown();
     return 0;
 }
