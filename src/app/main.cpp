@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
         Application->SetMainFormOnTaskBar(true);
         Application->CreateForm(Form1);
         AttachTableReference(Form1->Memo1);
+        AttachCharacterReference(Form1->Memo2);
         Application->Run();
     });
 }

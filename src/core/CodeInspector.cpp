@@ -13,11 +13,11 @@ namespace {
 
 struct Meaning
 {
-    int code;
+    char32_t codePoint;
     const char16_t *text;
 };
 
-// The control characters and spaces a reader meets most often.
+// The control characters and spaces a reader meets most often, each named by a noun.
 constexpr Meaning kMeanings[] = {
     {0, u"nulový znak, konec řetězce"},
     {7, u"zvonek"},
@@ -29,29 +29,15 @@ constexpr Meaning kMeanings[] = {
     {13, u"návrat vozíku"},
     {27, u"escape, začátek řídicí sekvence"},
     {32, u"mezera"},
-    {127, u"smazat"},
+    {127, u"výmaz"},
     {133, u"další řádek"},
     {160, u"nezlomitelná mezera"},
     {173, u"měkký spojovník"},
 };
 
-bool IsControl(int code)
+bool IsControl(char32_t codePoint)
 {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
-// Codes without a glyph of their own: controls and the invisible spaces and hyphen.
-bool HasNoGlyph(int code)
-{
-    return IsControl(code) || code == 0x20 || code == 0xA0 || code == 0xAD;
-}
-
-UnicodeString Hex4(unsigned value)
-{
-    UnicodeString hex(4, u'0');
-    for (size_t i = 4; i-- > 0; value >>= 4)
-        hex[i] = u"0123456789ABCDEF"[value & 0xF];
-    return hex;
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
 UnicodeString Ascii(const char *text)
@@ -59,29 +45,86 @@ UnicodeString Ascii(const char *text)
     return Utf8ToUtf16Lenient(text);
 }
 
-UnicodeString Named(char16_t unit, const char *name)
+// Upper-case hexadecimal digits, at least `width` of them.
+UnicodeString Hex(char32_t value, size_t width)
 {
-    return u"U+" + Hex4(unit) + u" " + Ascii(name);
+    UnicodeString hex;
+    for (; value > 0 || hex.size() < width; value >>= 4)
+        hex.insert(hex.begin(), u"0123456789ABCDEF"[value & 0xF]);
+    return hex;
 }
 
-UnicodeString Figures(int code)
+UnicodeString Decimal(char32_t value)
 {
-    const auto digit = [](int value) { return static_cast<char16_t>(u'0' + value); };
     UnicodeString decimal;
-    for (int value = code; value > 0 || decimal.empty(); value /= 10)
-        decimal.insert(decimal.begin(), digit(value % 10));
+    for (; value > 0 || decimal.empty(); value /= 10)
+        decimal.insert(decimal.begin(), static_cast<char16_t>(u'0' + value % 10));
+    return decimal;
+}
+
+UnicodeString Utf16Of(char32_t codePoint)
+{
+    if (codePoint < 0x10000)
+        return UnicodeString(1, static_cast<char16_t>(codePoint));
+    codePoint -= 0x10000;
+    return {static_cast<char16_t>(0xD800 + (codePoint >> 10)),
+            static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF))};
+}
+
+// "U+00E8 LATIN SMALL LETTER E WITH GRAVE", or the bare code point for a character not named.
+UnicodeString Named(char32_t codePoint)
+{
+    UnicodeString text = u"U+" + Hex(codePoint, 4);
+    if (const CodeName *name = CodeNameOf(codePoint))
+        text += u" " + Ascii(name->name);
+    return text;
+}
+
+UnicodeString Figures(char32_t value)
+{
     UnicodeString octal;
-    for (int value = code; value > 0; value /= 8)
-        octal.insert(octal.begin(), digit(value % 8));
-    octal.insert(octal.begin(), u'0'); // the C prefix: 0350, and 0 alone for zero
+    for (char32_t rest = value; rest > 0 || octal.empty(); rest /= 8)
+        octal.insert(octal.begin(), static_cast<char16_t>(u'0' + rest % 8));
+    // Binary in groups of four, at least a byte.
     UnicodeString binary;
-    for (int bit = 7; bit >= 0; --bit) {
-        binary.push_back(digit((code >> bit) & 1));
-        if (bit == 4)
-            binary.push_back(u' ');
+    for (int bit = 0; bit < 8 || (value >> bit) != 0; ++bit) {
+        if (bit > 0 && bit % 4 == 0)
+            binary.insert(binary.begin(), u' ');
+        binary.insert(binary.begin(), static_cast<char16_t>(u'0' + ((value >> bit) & 1)));
     }
-    return decimal + u" · 0x" + Hex4(static_cast<unsigned>(code)).substr(2) + u" · " + octal
-           + u" · " + binary;
+    return u"dec " + Decimal(value) + u" · hex " + Hex(value, 2) + u" · oct " + octal + u" · bin "
+           + binary;
+}
+
+UnicodeString Encoded(char32_t codePoint)
+{
+    UnicodeString utf8;
+    for (unsigned char byte : Utf16ToUtf8(Utf16Of(codePoint)))
+        utf8 += (utf8.empty() ? u"" : u" ") + Hex(byte, 2);
+    UnicodeString html;
+    if (const CodeName *name = CodeNameOf(codePoint); name && *name->entity)
+        html = u"&" + Ascii(name->entity) + u"; ";
+    return u"UTF-8 " + utf8 + u" · HTML " + html + u"&#" + Decimal(codePoint) + u";";
+}
+
+// The character, its names and meaning, its figures and encoded forms.
+CodeInspection Describe(char32_t codePoint)
+{
+    CodeInspection inspection;
+    const CodeName *name = CodeNameOf(codePoint);
+    inspection.figures = Figures(codePoint);
+    inspection.abbreviated = name && *name->abbreviation;
+    inspection.glyph = inspection.abbreviated ? Ascii(name->abbreviation) : Utf16Of(codePoint);
+    const auto meaning =
+        std::find_if(std::begin(kMeanings), std::end(kMeanings),
+                     [codePoint](const Meaning &m) { return m.codePoint == codePoint; });
+    if (meaning != std::end(kMeanings))
+        inspection.meaning = meaning->text;
+    else if (IsControl(codePoint))
+        inspection.meaning = codePoint < 0x80 ? u"řídicí znak C0" : u"řídicí znak C1";
+    inspection.unicode = Named(codePoint);
+    inspection.encoded = Encoded(codePoint);
+    return inspection;
 }
 
 } // namespace
@@ -89,29 +132,42 @@ UnicodeString Figures(int code)
 CodeInspection InspectCode(int code)
 {
     code = std::clamp(code, 0, 255);
-    const CodeName &entry = *CodeNameOf(static_cast<char32_t>(code));
-    const char16_t windows1250 = CzechCodePages()[0].units[static_cast<size_t>(code)];
-    CodeInspection inspection;
-    inspection.figures = Figures(code);
-    inspection.abbreviated = HasNoGlyph(code);
-    inspection.glyph = inspection.abbreviated ? Ascii(entry.abbreviation)
-                                              : UnicodeString(1, static_cast<char16_t>(code));
-    const auto meaning = std::find_if(std::begin(kMeanings), std::end(kMeanings),
-                                      [code](const Meaning &m) { return m.code == code; });
-    if (meaning != std::end(kMeanings))
-        inspection.meaning = meaning->text;
-    else if (IsControl(code))
-        inspection.meaning = code < 0x80 ? u"řídicí znak C0" : u"řídicí znak C1";
-    inspection.unicode = Named(static_cast<char16_t>(code), entry.name);
-    if (windows1250 == kUndefinedByte)
-        inspection.windows1250 = u"Ve Windows-1250 tento bajt nic neznamená.";
-    else if (windows1250 == code)
-        inspection.windows1250 = u"Ve Windows-1250 tentýž znak.";
-    else
-        inspection.windows1250 = u"Ve Windows-1250: " + UnicodeString(1, windows1250) + u" ("
-                                 + Named(windows1250, CodeNameOf(windows1250)->name) + u")";
+    const auto byte = static_cast<char16_t>(code);
+    CodeInspection inspection = Describe(byte);
+    inspection.codePagesHeading = u"Tentýž bajt v kódových stránkách";
+    bool reader = true; // the first code page is the one files are read in
+    for (const CodePage &page : CzechCodePages()) {
+        const char16_t unit = page.units[byte];
+        UnicodeString reading;
+        if (unit == kUndefinedByte)
+            reading = reader ? u"nedefinován, program ho čte jako " + Named(byte) : u"nedefinován";
+        else if (unit == byte)
+            reading = u"tentýž znak";
+        else if (IsControl(unit))
+            reading = u"řídicí znak " + Ascii(CodeNameOf(unit)->abbreviation);
+        else
+            reading = Utf16Of(unit) + u"  " + Named(unit);
+        inspection.codePages.push_back({page.label, reading});
+        reader = false;
+    }
     if (TableCellChar(code) != code)
         inspection.tableNote = u"Tabulka místo něj ukazuje znak 5 (ENQ).";
+    return inspection;
+}
+
+CodeInspection InspectCharacter(char32_t codePoint)
+{
+    CodeInspection inspection = Describe(codePoint);
+    inspection.codePagesHeading = u"Bajt znaku v kódových stránkách";
+    for (const CodePage &page : CzechCodePages()) {
+        const auto found = codePoint == kUndefinedByte
+                               ? page.units.end()
+                               : std::find(page.units.begin(), page.units.end(), codePoint);
+        const auto byte = static_cast<char32_t>(found - page.units.begin());
+        inspection.codePages.push_back(
+            {page.label, found == page.units.end() ? UnicodeString(u"není")
+                                                   : Hex(byte, 2) + u" (" + Decimal(byte) + u")"});
+    }
     return inspection;
 }
 

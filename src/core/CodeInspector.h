@@ -3,20 +3,35 @@
 #include "UnicodeString.h"
 
 #include <cstddef>
+#include <vector>
 
-// What the table's inspector tells about a code 0 to 255, in Czech.
-struct CodeInspection
+// What one of the Czech code pages makes of the inspected byte, or where it has the character.
+struct CodePageReading
 {
-    UnicodeString figures;     // "232 · 0xE8 · 0350 · 1110 1000"
-    UnicodeString glyph;       // the character, or its abbreviation where it has no glyph
-    bool abbreviated = false;  // the glyph is an abbreviation ("LF", "NBSP")
-    UnicodeString meaning;     // a short Czech meaning, for the common ones
-    UnicodeString unicode;     // "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
-    UnicodeString windows1250; // what the same byte stands for in Windows-1250
-    UnicodeString tableNote;   // why the table shows another character, for 0 and 9
+    UnicodeString label;   // "Windows-1250"
+    UnicodeString reading; // "č  U+010D LATIN SMALL LETTER C WITH CARON", "F8 (248)", "není"
 };
 
+// What the inspector tells about a byte of the table or any character, in Czech.
+struct CodeInspection
+{
+    UnicodeString figures;    // "dec 232 · hex E8 · oct 350 · bin 1110 1000"
+    UnicodeString glyph;      // the character, or its abbreviation where it has no glyph
+    bool abbreviated = false; // the glyph is an abbreviation ("LF", "NBSP")
+    UnicodeString meaning;    // a short Czech meaning, for the common ones
+    UnicodeString unicode;    // "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
+    UnicodeString encoded;    // "UTF-8 C3 A8 · HTML &egrave; &#232;"
+    UnicodeString codePagesHeading;
+    std::vector<CodePageReading> codePages; // one for each of CzechCodePages(), in their order
+    UnicodeString tableNote;                // why the table shows another character, for 0 and 9
+};
+
+// The table's code 0 to 255: the character U+0000 + code, and what the same byte stands for in
+// each code page.
 CodeInspection InspectCode(int code);
+
+// Any character: which byte stands for it in each code page.
+CodeInspection InspectCharacter(char32_t codePoint);
 
 // A cell of the table in a line of a pane: its code, and the offsets it runs over in the line,
 // from its code's first digit to the TAB after its character.

@@ -11,8 +11,11 @@
 #include "TextFile.h"
 #include "Zoom.h"
 
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -40,7 +43,7 @@ UnicodeString UpToNul(UnicodeString text)
 }
 
 // A tip as the tooltip shows it: the heading, the character large or its abbreviation, its
-// note, and its lines.
+// note, its lines, and its table.
 QString TipHtml(const TMemoTip &tip, const QFont &paneFont)
 {
     const int pixels = std::min(4 * QFontInfo(paneFont).pixelSize(), 160);
@@ -49,6 +52,17 @@ QString TipHtml(const TMemoTip &tip, const QFont &paneFont)
         if (!line.empty())
             lines += QStringLiteral("<p style='white-space:pre'>%1</p>")
                          .arg(ToQString(line).toHtmlEscaped());
+    }
+    if (!tip.table.empty()) {
+        if (!tip.tableHeading.empty())
+            lines += QStringLiteral("<p style='white-space:pre'><b>%1</b></p>")
+                         .arg(ToQString(tip.tableHeading).toHtmlEscaped());
+        lines += QStringLiteral("<table cellspacing='0' cellpadding='0'>");
+        for (const auto &[label, value] : tip.table)
+            lines += QStringLiteral("<tr><td style='white-space:pre; padding-right:8px'>%1</td>"
+                                    "<td style='white-space:pre'>%2</td></tr>")
+                         .arg(ToQString(label).toHtmlEscaped(), ToQString(value).toHtmlEscaped());
+        lines += QStringLiteral("</table>");
     }
     QString glyph = ToQString(tip.glyph).toHtmlEscaped();
     if (!tip.note.empty())
@@ -112,9 +126,10 @@ TMemo::TMemo(TForm *owner)
 {
     QObject::connect(m_widget->document(), &QTextDocument::contentsChange, m_widget,
                      [this](int position, int, int added) { Edited(position, added); });
-    m_widget->TipAt = [this](int position, int &from, int &to) {
-        return TipAt(position, from, to);
+    m_widget->TipAt = [this](int position, bool atCaret, int &from, int &to) {
+        return TipAt(position, atCaret ? TMemoTipCause::Caret : TMemoTipCause::Pointer, from, to);
     };
+    m_widget->ExtendMenu = [this](int position, QMenu *menu) { AddCopyItems(position, menu); };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
     m_widget->Admits = [this](const UnicodeString &text) { return Admits(text); };
     m_widget->Refused = [this] {
@@ -256,16 +271,48 @@ void TMemo::Zoom(int steps)
     ApplyFont();
 }
 
-QString TMemo::TipAt(int position, int &from, int &to) const
+QString TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to) const
 {
     if (!OnTip)
         return {};
     const QTextBlock block = m_widget->document()->findBlock(position);
-    const std::optional<TMemoTip> tip = OnTip(MemoBlockText(block), block.blockNumber(),
-                                              static_cast<size_t>(position - block.position()));
+    const std::optional<TMemoTip> tip =
+        OnTip(MemoBlockText(block), block.blockNumber(),
+              static_cast<size_t>(position - block.position()), cause);
     if (!tip)
         return {};
     from = block.position() + static_cast<int>(tip->from);
     to = block.position() + static_cast<int>(tip->to);
     return TipHtml(*tip, m_widget->font());
+}
+
+namespace {
+
+void AddItems(const std::vector<TMemoCopyItem> &items, QMenu *menu)
+{
+    for (const TMemoCopyItem &item : items) {
+        if (!item.submenu.empty()) {
+            AddItems(item.submenu, menu->addMenu(ToQString(item.caption)));
+            continue;
+        }
+        const QString text = ToQString(item.text);
+        QObject::connect(menu->addAction(ToQString(item.caption)), &QAction::triggered, menu,
+                         [text] { QGuiApplication::clipboard()->setText(text); });
+    }
+}
+
+} // namespace
+
+void TMemo::AddCopyItems(int position, QMenu *menu) const
+{
+    if (!OnCopyItems || position < 0)
+        return;
+    const QTextBlock block = m_widget->document()->findBlock(position);
+    const std::vector<TMemoCopyItem> items =
+        OnCopyItems(MemoBlockText(block), block.blockNumber(),
+                    static_cast<size_t>(position - block.position()));
+    if (items.empty())
+        return;
+    menu->addSeparator();
+    AddItems(items, menu);
 }

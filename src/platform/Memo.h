@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TMemo;
 class MemoWidget;
+class QMenu;
 class QString;
 class QTextCursor;
 
@@ -31,8 +33,9 @@ private:
 };
 
 // A tip the program shows over a character of a pane, as a tooltip: a heading, a character drawn
-// four times the pane's text (half that where it is an abbreviation) with a note under it, and
-// lines of text. It holds while the pointer stays over the columns [from, to) of its line.
+// four times the pane's text (half that where it is an abbreviation) with a note under it, lines
+// of text, and a table of two columns under its own heading. It holds while the pointer stays over
+// the columns [from, to) of its line.
 struct TMemoTip
 {
     UnicodeString heading;
@@ -40,20 +43,42 @@ struct TMemoTip
     bool abbreviated = false;
     UnicodeString note;
     std::vector<UnicodeString> lines;
+    UnicodeString tableHeading;
+    std::vector<std::pair<UnicodeString, UnicodeString>> table;
     size_t from = 0;
     size_t to = 0;
 };
 
+// Why a pane asks for a tip: the pointer rests over a character, or the user asked for one at the
+// caret (F1 or Ctrl+I).
+enum class TMemoTipCause { Pointer, Caret };
+
 // Asked for the tip over column `column` of line `row` of a pane, whose text is `line`.
-using TMemoTipEvent =
-    std::function<std::optional<TMemoTip>(const UnicodeString &line, int row, size_t column)>;
+using TMemoTipEvent = std::function<std::optional<TMemoTip>(const UnicodeString &line, int row,
+                                                            size_t column, TMemoTipCause cause)>;
+
+// An entry the program adds to a pane's context menu that copies `text`, or, with `submenu`, a
+// submenu of such entries.
+struct TMemoCopyItem
+{
+    UnicodeString caption;
+    UnicodeString text;
+    std::vector<TMemoCopyItem> submenu;
+};
+
+// Asked for the copying entries of the context menu opened over column `column` of line `row`
+// (or with the caret there, when opened from the keyboard).
+using TMemoCopyItemsEvent =
+    std::function<std::vector<TMemoCopyItem>(const UnicodeString &line, int row, size_t column)>;
 
 // An editable, word-wrapping text pane without scroll bars. It holds its text exactly as it was
 // handed over, up to the first U+0000, and shows control characters as visible symbols; its
 // document is the one place the text is kept, whatever edits it (MemoDocument.h). Copied,
 // control characters go to the clipboard as themselves. Ctrl with the wheel, plus, minus and 0 zoom
 // what it shows, not its font. OnTip gives tips over its characters (also at the caret, on F1 or
-// Ctrl+I). Its tab stops are an edit control's own: every 8 average character widths.
+// Ctrl+I; such a tip follows the caret until typing, scrolling or leaving the pane hides it), and
+// OnCopyItems entries for its context menu. Its tab stops are an edit control's own: every 8
+// average character widths.
 class TMemo : public TControl
 {
 public:
@@ -64,6 +89,7 @@ public:
     TStrings *Lines() { return &m_lines; }
 
     TMemoTipEvent OnTip;
+    TMemoCopyItemsEvent OnCopyItems;
 
     void ReadProperty(const FormProperty &property, TReader &reader) override;
 
@@ -78,7 +104,8 @@ private:
     bool Admits(const UnicodeString &text);
     void Edited(int position, int added);
     void FitWrapMode(size_t longestLine, bool newText);
-    QString TipAt(int position, int &from, int &to) const;
+    QString TipAt(int position, TMemoTipCause cause, int &from, int &to) const;
+    void AddCopyItems(int position, QMenu *menu) const;
     void Zoom(int steps);
 
     MemoWidget *m_widget;

@@ -4,11 +4,14 @@
 #include "MemoText.h"
 #include "QtBridge.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
@@ -18,7 +21,7 @@
 
 MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
 {
-    for (QTimer *timer : {&m_showCaret, &m_refuse}) {
+    for (QTimer *timer : {&m_showCaret, &m_refuse, &m_followCaret}) {
         timer->setSingleShot(true);
         timer->setInterval(0);
     }
@@ -26,6 +29,18 @@ MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
     connect(&m_refuse, &QTimer::timeout, this, [this] {
         if (Refused)
             Refused();
+    });
+    connect(&m_followCaret, &QTimer::timeout, this, &MemoWidget::FollowCaret);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (m_caretTip)
+            m_followCaret.start();
+    });
+    // Typing, and any other change of the text, hides it; so does scrolling that the caret did
+    // not cause.
+    connect(document(), &QTextDocument::contentsChange, this, &MemoWidget::HideCaretTip);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_followCaret.isActive())
+            HideCaretTip();
     });
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -79,6 +94,7 @@ void MemoWidget::focusInEvent(QFocusEvent *event)
 
 void MemoWidget::focusOutEvent(QFocusEvent *event)
 {
+    HideCaretTip();
     QPlainTextEdit::focusOutEvent(event);
     update();
     viewport()->update();
@@ -103,6 +119,10 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
             event->ignore();
         return;
     }
+    if (event->key() == Qt::Key_Escape && m_caretTip && QToolTip::isVisible()) {
+        HideCaretTip();
+        return;
+    }
     if (control && Zoom) {
         switch (event->key()) {
         case Qt::Key_Plus:
@@ -124,6 +144,7 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
 
 void MemoWidget::wheelEvent(QWheelEvent *event)
 {
+    HideCaretTip(); // Qt hides the tip on a wheel turn; it is not shown again at the caret
     if (!(event->modifiers() & Qt::ControlModifier) || !Zoom) {
         QPlainTextEdit::wheelEvent(event);
         return;
@@ -179,13 +200,16 @@ bool MemoWidget::viewportEvent(QEvent *event)
     auto *help = static_cast<QHelpEvent *>(event);
     const int position = CharacterAt(help->pos());
     int from = 0, to = 0;
-    const QString tip = position < 0 ? QString() : TipAt(position, from, to);
+    const QString tip = position < 0 ? QString() : TipAt(position, false, from, to);
     if (tip.isEmpty()) {
-        QToolTip::hideText();
+        if (!m_caretTip)
+            QToolTip::hideText();
         event->ignore();
     } else {
         // Shown until the pointer leaves the cell; the next cell shows its own.
+        m_caretTip = false;
         QToolTip::showText(help->globalPos(), tip, viewport(), SpanRect(from, to));
+        ForwardClicksOnTip();
     }
     return true;
 }
@@ -196,13 +220,75 @@ bool MemoWidget::ShowTipAtCaret()
         return false;
     const int position = textCursor().position();
     int from = 0, to = 0;
-    const QString tip = TipAt(position, from, to);
+    const QString tip = TipAt(position, true, from, to);
     if (tip.isEmpty())
         return false;
     const QRect caret = cursorRect();
     QToolTip::showText(viewport()->mapToGlobal(caret.bottomRight()), tip, viewport(),
                        SpanRect(from, to));
+    m_caretTip = QToolTip::isVisible();
+    ForwardClicksOnTip();
     return true;
+}
+
+void MemoWidget::FollowCaret()
+{
+    if (!m_caretTip || !QToolTip::isVisible() || !ShowTipAtCaret())
+        HideCaretTip();
+}
+
+void MemoWidget::HideCaretTip()
+{
+    m_followCaret.stop();
+    if (m_caretTip && QToolTip::isVisible())
+        QToolTip::hideText();
+    m_caretTip = false;
+}
+
+void MemoWidget::ForwardClicksOnTip()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            window->installEventFilter(this);
+}
+
+bool MemoWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->inherits("QTipLabel"))
+        return QPlainTextEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // Qt has closed the tip by now; the click goes to the text it covered.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPointF local = viewport()->mapFromGlobal(mouse->globalPosition());
+        if (!viewport()->rect().contains(local.toPoint()))
+            break;
+        m_caretTip = false;
+        QMouseEvent forwarded(mouse->type(), local, mouse->globalPosition(), mouse->button(),
+                              mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(viewport(), &forwarded);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void MemoWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Qt's own entries, then the program's for the character under the pointer or, opened from
+    // the keyboard, at the caret.
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (ExtendMenu)
+        ExtendMenu(event->reason() == QContextMenuEvent::Mouse
+                       ? CharacterAt(viewport()->mapFrom(this, event->pos()))
+                       : textCursor().position(),
+                   menu);
+    menu->popup(event->globalPos());
 }
 
 QMimeData *MemoWidget::createMimeDataFromSelection() const

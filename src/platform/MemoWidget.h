@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
+
+class QMenu;
 #include <functional>
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
@@ -17,9 +19,12 @@ class MemoWidget : public QPlainTextEdit
 public:
     explicit MemoWidget(QWidget *parent);
 
-    // The inspector's tip for the display position, and the range of positions it holds for;
-    // an empty tip where there is none.
-    std::function<QString(int position, int &from, int &to)> TipAt;
+    // The tip for the display position, and the range of positions it holds for; an empty tip
+    // where there is none. `atCaret` when asked for at the caret rather than under the pointer.
+    std::function<QString(int position, bool atCaret, int &from, int &to)> TipAt;
+    // Adds the program's entries to the context menu opened at the display position (-1 where
+    // the pointer is over no character).
+    std::function<void(int position, QMenu *menu)> ExtendMenu;
     // Zooms the displayed text by steps; 0 goes back to the pane's own size.
     std::function<void(int steps)> Zoom;
     // Whether text pasted or dropped in place of the selection may go in.
@@ -27,8 +32,11 @@ public:
     // Says why a paste or drop was refused, once Qt's paste or drop is over.
     std::function<void()> Refused;
 
-    // Shows the inspector's tip for the character at the caret; false where there is none.
+    // Shows the tip for the character at the caret, which then follows the caret; false where
+    // there is none.
     bool ShowTipAtCaret();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 protected:
     bool event(QEvent *event) override;
@@ -36,6 +44,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -48,6 +57,11 @@ private:
     static UnicodeString TextOf(const QMimeData *source);
     // Whether the text may go in, saying why not once the paste or drop is over.
     bool Admit(const UnicodeString &text);
+    // The tip shown at the caret moves with it, or goes where the caret has no tip.
+    void FollowCaret();
+    void HideCaretTip();
+    // Qt's tip takes a click on it for itself and closes; the text under it gets it instead.
+    void ForwardClicksOnTip();
     // Where a block's top-left corner lies in the viewport.
     QPointF BlockOrigin(const QTextBlock &block) const;
     // The display position of the character under a point of the viewport, or -1.
@@ -61,4 +75,8 @@ private:
     // refused. The document is laid out anew only then.
     QTimer m_showCaret;
     QTimer m_refuse;
+    // A tip shown at the caret is open: it follows the caret once the move (and any scrolling it
+    // causes) is over.
+    bool m_caretTip = false;
+    QTimer m_followCaret;
 };

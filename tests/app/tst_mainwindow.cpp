@@ -382,10 +382,10 @@ private slots:
         QTest::addColumn<QString>("figures");
         QTest::newRow("è") << "table"
                            << "Memo1" << 8 << 42
-                           << QString::fromUtf8("232 · 0xE8 · 0350 · 1110 1000");
+                           << QString::fromUtf8("dec 232 · hex E8 · oct 350 · bin 1110 1000");
         QTest::newRow("code 65's digits")
             << "table"
-            << "Memo1" << 1 << 10 << QString::fromUtf8("65 · 0x41 · 0101 · 0100 0001");
+            << "Memo1" << 1 << 10 << QString::fromUtf8("dec 65 · hex 41 · oct 101 · bin 0100 0001");
         QTest::newRow("past the row") << "table"
                                       << "Memo1" << 8 << -1 << "";
         QTest::newRow("fragments") << "fragments"
@@ -442,8 +442,9 @@ private slots:
         QCOMPARE(accessible->role(), QAccessible::ToolTip);
         const QString read = accessible->text(QAccessible::Name);
         for (const char *part :
-             {"232 · 0xE8 · 0350 · 1110 1000", "è", "U+00E8 LATIN SMALL LETTER E WITH GRAVE",
-              "Ve Windows-1250: č (U+010D LATIN SMALL LETTER C WITH CARON)"})
+             {"dec 232 · hex E8 · oct 350 · bin 1110 1000", "è",
+              "U+00E8 LATIN SMALL LETTER E WITH GRAVE", "UTF-8 C3 A8 · HTML &egrave; &#232;",
+              "č  U+010D LATIN SMALL LETTER C WITH CARON", "Ŕ  U+0154", "Φ  U+03A6", "Ť  U+0164"})
             QVERIFY2(read.contains(QString::fromUtf8(part)), qPrintable(read));
         QToolTip::hideText();
     }
@@ -471,6 +472,144 @@ private slots:
         QVERIFY2(QToolTip::text().contains("U+000A LINE FEED"), qPrintable(QToolTip::text()));
         QCOMPARE(Q(Form1->Memo1->Lines()->Strings(10)), Q(BuildTableRow(10))); // nothing typed
         QToolTip::hideText();
+    }
+
+    // The caret at code `code`'s digits in the table.
+    QPlainTextEdit *CaretAtCode(int code)
+    {
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
+        edit->setFocus();
+        const QTextBlock block = edit->document()->findBlockByNumber(code % TableRows);
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position()
+                           + int(block.text().indexOf(QString::number(code) + "\t")));
+        edit->setTextCursor(cursor);
+        return edit;
+    }
+
+    // F1 tells of any character in either pane: its byte in each code page.
+    void inspectorAtAnyCharacter()
+    {
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("ř"));
+        QApplication::sendEvent(edit, &typed);
+        edit->moveCursor(QTextCursor::Left);
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString tip = QToolTip::text();
+        for (const char *part : {"U+0159 LATIN SMALL LETTER R WITH CARON", "UTF-8 C5 99",
+                                 "Windows-1250</td><td style='white-space:pre'>F8 (248)",
+                                 "CP852</td><td style='white-space:pre'>FD (253)",
+                                 "CP437</td><td style='white-space:pre'>není"})
+            QVERIFY2(tip.contains(QString::fromUtf8(part)), qPrintable(tip));
+        QToolTip::hideText();
+    }
+
+    // A tip shown at the caret follows it, and goes as tips do.
+    void inspectorFollowsTheCaret_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("shows"); // empty: hidden
+        QTest::newRow("Down") << "Down"
+                              << "dec 232 ·";
+        QTest::newRow("Right, to the cell's character") << "Right"
+                                                        << "dec 231 ·";
+        QTest::newRow("typing") << "type"
+                                << "";
+        QTest::newRow("Escape") << "Escape"
+                                << "";
+        QTest::newRow("focus elsewhere") << "focus"
+                                         << "";
+        QTest::newRow("wheel") << "wheel"
+                               << "";
+    }
+
+    void inspectorFollowsTheCaret()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, shows);
+        QPlainTextEdit *edit = CaretAtCode(231);
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains("dec 231 ·"), qPrintable(QToolTip::text()));
+        if (then == "Down")
+            QTest::keyClick(edit, Qt::Key_Down);
+        else if (then == "Right")
+            QTest::keyClick(edit, Qt::Key_Right, Qt::NoModifier);
+        else if (then == "type")
+            QTest::keyClick(edit, Qt::Key_X);
+        else if (then == "Escape")
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else if (then == "focus")
+            m_window->findChild<QPushButton *>("Button2")->setFocus();
+        else {
+            const QPoint middle = edit->viewport()->rect().center();
+            QWheelEvent wheel(middle, edit->viewport()->mapToGlobal(middle), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(edit->viewport(), &wheel);
+        }
+        if (shows.isEmpty()) {
+            QTRY_VERIFY(!QToolTip::isVisible());
+            return;
+        }
+        QTRY_VERIFY2(QToolTip::text().contains(shows), qPrintable(QToolTip::text()));
+        QVERIFY(QToolTip::isVisible());
+        QToolTip::hideText();
+    }
+
+    // A click on the open tip goes to the text under it.
+    void clickOnTheTipReachesThePane()
+    {
+        QPlainTextEdit *edit = CaretAtCode(70);
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QWidget *tip = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                tip = widget;
+        QVERIFY(tip);
+        const QPoint onTip = tip->rect().center();
+        const QPoint inPane = edit->viewport()->mapFromGlobal(tip->mapToGlobal(onTip));
+        QVERIFY(edit->viewport()->rect().contains(inPane));
+        const int expected = edit->cursorForPosition(inPane).position();
+        QVERIFY(expected != edit->textCursor().position());
+        QTest::mouseClick(tip, Qt::LeftButton, Qt::NoModifier, onTip);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(edit->textCursor().position(), expected);
+    }
+
+    // The context menu over a cell copies its character and its code; Qt's entries stay.
+    void contextMenuCopiesFromTheTable()
+    {
+        QPlainTextEdit *edit = CaretAtCode(232);
+        QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, edit->cursorRect().center(),
+                                   edit->mapToGlobal(edit->cursorRect().center()));
+        QApplication::sendEvent(edit, &keyboard);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QStringList captions;
+        QAction *copyChar = nullptr, *copyCode = nullptr;
+        for (QAction *action : menu->actions()) {
+            captions << action->text();
+            if (action->text() == QString::fromUtf8("Kopírovat znak"))
+                copyChar = action;
+            if (action->menu())
+                for (QAction *form : action->menu()->actions())
+                    if (form->text() == "U+00E8")
+                        copyCode = form;
+        }
+        QVERIFY2(copyChar && copyCode, qPrintable(captions.join('|')));
+        QVERIFY2(captions.count(QString()) >= 1 && captions.size() > 4,
+                 qPrintable(captions.join('|')));
+        copyChar->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("è"));
+        copyCode->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("U+00E8"));
+        menu->close();
     }
 
     // Zoom changes what a pane shows, never its font; the table button still sets 8 points.
@@ -1163,6 +1302,7 @@ private:
         Application->SetMainFormOnTaskBar(true);
         Application->CreateForm(Form1);
         AttachTableReference(Form1->Memo1);
+        AttachCharacterReference(Form1->Memo2);
         Application->ShowMainForm();
         m_window = Form1->Window();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));

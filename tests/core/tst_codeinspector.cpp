@@ -85,66 +85,62 @@ private slots:
         }
     }
 
-    void inspect_data()
+    void inspectCode_data()
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("figures");
         QTest::addColumn<QString>("glyph");
         QTest::addColumn<QString>("meaning");
         QTest::addColumn<QString>("unicode");
-        QTest::addColumn<QString>("windows1250");
-        const QString same = QString::fromUtf8("Ve Windows-1250 tentýž znak.");
-        QTest::newRow("NUL") << 0 << QString::fromUtf8("0 · 0x00 · 0 · 0000 0000") << "NUL"
-                             << QString::fromUtf8("nulový znak, konec řetězce") << "U+0000 NULL"
-                             << same;
-        QTest::newRow("TAB") << 9 << QString::fromUtf8("9 · 0x09 · 011 · 0000 1001") << "HT"
-                             << QString::fromUtf8("tabulátor") << "U+0009 CHARACTER TABULATION"
-                             << same;
-        QTest::newRow("LF") << 10 << QString::fromUtf8("10 · 0x0A · 012 · 0000 1010") << "LF"
-                            << QString::fromUtf8("nový řádek") << "U+000A LINE FEED" << same;
-        QTest::newRow("CR") << 13 << QString::fromUtf8("13 · 0x0D · 015 · 0000 1101") << "CR"
-                            << QString::fromUtf8("návrat vozíku") << "U+000D CARRIAGE RETURN"
-                            << same;
-        QTest::newRow("space") << 32 << QString::fromUtf8("32 · 0x20 · 040 · 0010 0000") << "SP"
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("NUL") << 0 << "dec 0 · hex 00 · oct 0 · bin 0000 0000"
+                             << "NUL"
+                             << "nulový znak, konec řetězce"
+                             << "U+0000 NULL"
+                             << "UTF-8 00 · HTML &#0;";
+        QTest::newRow("TAB") << 9 << "dec 9 · hex 09 · oct 11 · bin 0000 1001"
+                             << "HT"
+                             << "tabulátor"
+                             << "U+0009 CHARACTER TABULATION"
+                             << "UTF-8 09 · HTML &#9;";
+        QTest::newRow("EM, as ECMA-48 calls it") << 25 << "dec 25 · hex 19 · oct 31 · bin 0001 1001"
+                                                 << "EM"
+                                                 << "řídicí znak C0"
+                                                 << "U+0019 END OF MEDIUM"
+                                                 << "UTF-8 19 · HTML &#25;";
+        QTest::newRow("space") << 32 << "dec 32 · hex 20 · oct 40 · bin 0010 0000"
+                               << "SP"
                                << "mezera"
-                               << "U+0020 SPACE" << same;
-        QTest::newRow("A") << 65 << QString::fromUtf8("65 · 0x41 · 0101 · 0100 0001") << "A"
+                               << "U+0020 SPACE"
+                               << "UTF-8 20 · HTML &#32;";
+        QTest::newRow("A") << 65 << "dec 65 · hex 41 · oct 101 · bin 0100 0001"
+                           << "A"
                            << ""
-                           << "U+0041 LATIN CAPITAL LETTER A" << same;
-        QTest::newRow("DEL") << 127 << QString::fromUtf8("127 · 0x7F · 0177 · 0111 1111") << "DEL"
-                             << "smazat"
-                             << "U+007F DELETE" << same;
-        QTest::newRow("PAD, euro in 1250")
-            << 128 << QString::fromUtf8("128 · 0x80 · 0200 · 1000 0000") << "PAD"
-            << QString::fromUtf8("řídicí znak C1") << "U+0080 PADDING CHARACTER"
-            << QString::fromUtf8("Ve Windows-1250: € (U+20AC EURO SIGN)");
-        QTest::newRow("APC, Ÿ in 1250")
-            << 159 << QString::fromUtf8("159 · 0x9F · 0237 · 1001 1111") << "APC"
-            << QString::fromUtf8("řídicí znak C1") << "U+009F APPLICATION PROGRAM COMMAND"
-            << QString::fromUtf8("Ve Windows-1250: ź (U+017A LATIN SMALL LETTER Z WITH ACUTE)");
-        QTest::newRow("NBSP") << 160 << QString::fromUtf8("160 · 0xA0 · 0240 · 1010 0000") << "NBSP"
-                              << QString::fromUtf8("nezlomitelná mezera") << "U+00A0 NO-BREAK SPACE"
-                              << same;
-        QTest::newRow("SHY") << 173 << QString::fromUtf8("173 · 0xAD · 0255 · 1010 1101") << "SHY"
-                             << QString::fromUtf8("měkký spojovník") << "U+00AD SOFT HYPHEN"
-                             << same;
-        QTest::newRow("è, č in 1250")
-            << 232 << QString::fromUtf8("232 · 0xE8 · 0350 · 1110 1000") << QString::fromUtf8("è")
-            << ""
-            << "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
-            << QString::fromUtf8("Ve Windows-1250: č (U+010D LATIN SMALL LETTER C WITH CARON)");
-        QTest::newRow("ÿ, dot above in 1250")
-            << 255 << QString::fromUtf8("255 · 0xFF · 0377 · 1111 1111") << QString::fromUtf8("ÿ")
-            << ""
-            << "U+00FF LATIN SMALL LETTER Y WITH DIAERESIS"
-            << QString::fromUtf8("Ve Windows-1250: ˙ (U+02D9 DOT ABOVE)");
-        QTest::newRow("undefined in 1250")
-            << 129 << QString::fromUtf8("129 · 0x81 · 0201 · 1000 0001") << "HOP"
-            << QString::fromUtf8("řídicí znak C1") << "U+0081 HIGH OCTET PRESET"
-            << QString::fromUtf8("Ve Windows-1250 tento bajt nic neznamená.");
+                           << "U+0041 LATIN CAPITAL LETTER A"
+                           << "UTF-8 41 · HTML &#65;";
+        QTest::newRow("DEL") << 127 << "dec 127 · hex 7F · oct 177 · bin 0111 1111"
+                             << "DEL"
+                             << "výmaz"
+                             << "U+007F DELETE"
+                             << "UTF-8 7F · HTML &#127;";
+        QTest::newRow("PAD") << 128 << "dec 128 · hex 80 · oct 200 · bin 1000 0000"
+                             << "PAD"
+                             << "řídicí znak C1"
+                             << "U+0080 PADDING CHARACTER"
+                             << "UTF-8 C2 80 · HTML &#128;";
+        QTest::newRow("NBSP") << 160 << "dec 160 · hex A0 · oct 240 · bin 1010 0000"
+                              << "NBSP"
+                              << "nezlomitelná mezera"
+                              << "U+00A0 NO-BREAK SPACE"
+                              << "UTF-8 C2 A0 · HTML &nbsp; &#160;";
+        QTest::newRow("è") << 232 << "dec 232 · hex E8 · oct 350 · bin 1110 1000"
+                           << "è"
+                           << ""
+                           << "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
+                           << "UTF-8 C3 A8 · HTML &egrave; &#232;";
     }
 
-    void inspect()
+    void inspectCode()
     {
         QFETCH(int, code);
         const CodeInspection inspection = InspectCode(code);
@@ -154,9 +150,107 @@ private slots:
         QCOMPARE(inspection.abbreviated, glyph.size() > 1); // abbreviations have 2 letters or more
         QTEST(Q(inspection.meaning), "meaning");
         QTEST(Q(inspection.unicode), "unicode");
-        QTEST(Q(inspection.windows1250), "windows1250");
+        QTEST(Q(inspection.encoded), "encoded");
         // Only the two codes the table shows as U+0005 say so.
         QCOMPARE(inspection.tableNote.empty(), code != 0 && code != 9);
+    }
+
+    // What the same byte stands for in Windows-1250, ISO 8859-2, CP852, Kamenický, Mac CE, CP437.
+    void byteInEveryCodePage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("readings");
+        const QString same = "tentýž znak";
+        QTest::newRow("0x81, undefined in 1250")
+            << 0x81
+            << QStringList{"nedefinován, program ho čte jako U+0081 HIGH OCTET PRESET",
+                           same,
+                           "ü  U+00FC LATIN SMALL LETTER U WITH DIAERESIS",
+                           "ü  U+00FC LATIN SMALL LETTER U WITH DIAERESIS",
+                           "Ā  U+0100 LATIN CAPITAL LETTER A WITH MACRON",
+                           "ü  U+00FC LATIN SMALL LETTER U WITH DIAERESIS"};
+        QTest::newRow("0xA9") << 0xA9
+                              << QStringList{same,
+                                             "Š  U+0160 LATIN CAPITAL LETTER S WITH CARON",
+                                             "ę  U+0119 LATIN SMALL LETTER E WITH OGONEK",
+                                             "ř  U+0159 LATIN SMALL LETTER R WITH CARON",
+                                             same,
+                                             "⌐  U+2310 REVERSED NOT SIGN"};
+        QTest::newRow("0xE8") << 0xE8 << QStringList{"č  U+010D LATIN SMALL LETTER C WITH CARON",
+                                                     "č  U+010D LATIN SMALL LETTER C WITH CARON",
+                                                     "Ŕ  U+0154 LATIN CAPITAL LETTER R WITH ACUTE",
+                                                     "Φ  U+03A6 GREEK CAPITAL LETTER PHI",
+                                                     "Ť  U+0164 LATIN CAPITAL LETTER T WITH CARON",
+                                                     "Φ  U+03A6 GREEK CAPITAL LETTER PHI"};
+        QTest::newRow("0xFD") << 0xFD
+                              << QStringList{same,
+                                             same,
+                                             "ř  U+0159 LATIN SMALL LETTER R WITH CARON",
+                                             "²  U+00B2 SUPERSCRIPT TWO",
+                                             "ż  U+017C LATIN SMALL LETTER Z WITH DOT ABOVE",
+                                             "²  U+00B2 SUPERSCRIPT TWO"};
+        QTest::newRow("LF, a control in all") << 0x0A << QStringList(6, same);
+    }
+
+    void byteInEveryCodePage()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, readings);
+        const CodeInspection inspection = InspectCode(code);
+        QStringList labels, got;
+        for (const CodePageReading &reading : inspection.codePages) {
+            labels << Q(reading.label);
+            got << Q(reading.reading);
+        }
+        QCOMPARE(labels, (QStringList{"Windows-1250", "ISO 8859-2", "CP852", "Kamenický", "Mac CE",
+                                      "CP437"}));
+        QCOMPARE(got, readings);
+    }
+
+    // Any character: its byte in each code page that has it.
+    void characterInEveryCodePage_data()
+    {
+        QTest::addColumn<uint>("codePoint");
+        QTest::addColumn<QString>("unicode");
+        QTest::addColumn<QString>("encoded");
+        QTest::addColumn<QStringList>("readings");
+        const QString none = "není";
+        QTest::newRow("ř") << 0x159u << "U+0159 LATIN SMALL LETTER R WITH CARON"
+                           << "UTF-8 C5 99 · HTML &#345;"
+                           << QStringList{"F8 (248)", "F8 (248)", "FD (253)",
+                                          "A9 (169)", "DE (222)", none};
+        QTest::newRow("Ř") << 0x158u << "U+0158 LATIN CAPITAL LETTER R WITH CARON"
+                           << "UTF-8 C5 98 · HTML &#344;"
+                           << QStringList{"D8 (216)", "D8 (216)", "FC (252)",
+                                          "9E (158)", "DB (219)", none};
+        QTest::newRow("š") << 0x161u << "U+0161 LATIN SMALL LETTER S WITH CARON"
+                           << "UTF-8 C5 A1 · HTML &scaron; &#353;"
+                           << QStringList{"9A (154)", "B9 (185)", "E7 (231)",
+                                          "A8 (168)", "E4 (228)", none};
+        QTest::newRow("€") << 0x20ACu << "U+20AC EURO SIGN"
+                           << "UTF-8 E2 82 AC · HTML &euro; &#8364;"
+                           << QStringList{"80 (128)", none, none, none, none, none};
+        QTest::newRow("ü") << 0xFCu << "U+00FC LATIN SMALL LETTER U WITH DIAERESIS"
+                           << "UTF-8 C3 BC · HTML &uuml; &#252;"
+                           << QStringList{"FC (252)", "FC (252)", "81 (129)",
+                                          "81 (129)", "9F (159)", "81 (129)"};
+        QTest::newRow("☃, in none") << 0x2603u << "U+2603"
+                                    << "UTF-8 E2 98 83 · HTML &#9731;" << QStringList(6, none);
+        QTest::newRow("beyond the BMP")
+            << 0x1F600u << "U+1F600"
+            << "UTF-8 F0 9F 98 80 · HTML &#128512;" << QStringList(6, none);
+    }
+
+    void characterInEveryCodePage()
+    {
+        QFETCH(uint, codePoint);
+        const CodeInspection inspection = InspectCharacter(codePoint);
+        QTEST(Q(inspection.unicode), "unicode");
+        QTEST(Q(inspection.encoded), "encoded");
+        QStringList got;
+        for (const CodePageReading &reading : inspection.codePages)
+            got << Q(reading.reading);
+        QTEST(got, "readings");
     }
 
     void tableCodeAt_data()
