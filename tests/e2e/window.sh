@@ -62,6 +62,28 @@ xdotool mousemove --window "$window" 400 520
 for _ in $(seq 60); do [ "$(visible)" -eq 1 ] && break; sleep 0.05; done
 [ "$(visible)" -eq 1 ] || fail "the inspector stays over the lower pane"
 
+# F1 with the caret in the digits of code 231 (row 7) shows the tip at the caret; Down takes it,
+# shown anew, to 232; Escape hides it. The pointer waits over the lower pane, which has no tips.
+xdotool mousemove --window "$window" 645 108 click 1 mousemove --window "$window" 400 520
+xdotool key F1
+for _ in $(seq 60); do [ "$(visible)" -eq 2 ] && break; sleep 0.05; done
+[ "$(visible)" -eq 2 ] || fail "no tip on F1 in the cell of code 231"
+tip_shot() {
+    local tip
+    tip=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$window" | head -n1)
+    import -window "$tip" "$1"
+}
+tip_shot "$artifacts/tip-231.png"
+xdotool key Down
+sleep 0.5
+[ "$(visible)" -eq 2 ] || fail "the tip went on Down"
+tip_shot "$artifacts/tip-232.png"
+changed=$(compare -metric AE "$artifacts/tip-231.png" "$artifacts/tip-232.png" null: 2>&1 || true)
+[ "${changed%% *}" != 0 ] || fail "the tip still tells of 231 after Down"
+xdotool key Escape
+for _ in $(seq 60); do [ "$(visible)" -eq 1 ] && break; sleep 0.05; done
+[ "$(visible)" -eq 1 ] || fail "Escape leaves the tip open"
+
 # The credit line near the foot: its cells start 45 pixels above the outer bottom edge, below the
 # lower pane's last row (557), on the window's background. By now the first pass has been typed.
 sleep 1.5
