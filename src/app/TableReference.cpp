@@ -4,7 +4,6 @@
 #include "Memo.h"
 #include "TableRow.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -90,14 +89,14 @@ void AttachTableReference(TMemo *memo)
         const TableCell cell = CellAt(line, row, column);
         if (cell.code < 0)
             return {};
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%02X", cell.code);
+        const char16_t *const digits = u"0123456789ABCDEF";
+        const UnicodeString hex{digits[cell.code >> 4], digits[cell.code & 0xF]};
         const UnicodeString code = Ascii(std::to_string(cell.code));
         return {{u"Kopírovat znak", UnicodeString(1, static_cast<char16_t>(cell.code)), {}},
                 {u"Kopírovat kód",
                  {},
-                 {{u"U+00" + Ascii(hex), u"U+00" + Ascii(hex), {}},
-                  {u"0x" + Ascii(hex), u"0x" + Ascii(hex), {}},
+                 {{u"U+00" + hex, u"U+00" + hex, {}},
+                  {u"0x" + hex, u"0x" + hex, {}},
                   {u"&#" + code + u";", u"&#" + code + u";", {}},
                   {code, code, {}}}}};
     };

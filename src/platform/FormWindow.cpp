@@ -2,6 +2,7 @@
 
 #include "QtBridge.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,6 +43,24 @@ void CanvasLayer::Compose(QPainter &painter, const QRegion &region) const
         return;
     painter.setClipRegion(region);
     painter.drawImage(m_rect.topLeft(), m_image);
+}
+
+namespace {
+
+// Qt gives a plain top-level widget the role of a client area, which AT-SPI calls a filler;
+// screen readers announce a window and its title by the frame role, as main windows have.
+QAccessibleInterface *FormWindowAccessible(const QString &, QObject *object)
+{
+    auto *window = dynamic_cast<FormWindow *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+} // namespace
+
+FormWindow::FormWindow()
+{
+    static const bool installed = (QAccessible::installFactory(&FormWindowAccessible), true);
+    (void)installed;
 }
 
 bool FormWindow::event(QEvent *event)

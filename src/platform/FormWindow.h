@@ -29,6 +29,8 @@ private:
 class FormWindow : public QWidget
 {
 public:
+    FormWindow();
+
     CanvasLayer &Layer() { return m_layer; }
 
     // Told when the window was moved, resized or shown: its frame may be known now.

@@ -275,6 +275,7 @@ private slots:
         // A screen reader sees the window, its two panes and two buttons; the credit line is
         // only pixels, so its ticks change nothing it is told about.
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window);
+        QCOMPARE(window->role(), QAccessible::Window); // a frame, to AT-SPI
         const auto tree = [window] {
             QStringList names{window->text(QAccessible::Name)};
             for (int i = 0; i < window->childCount(); ++i)
