@@ -91,7 +91,7 @@ stop() {
 source "$(dirname "$0")/stats.sh"
 
 compare_lines() { # compare_lines <size>
-    local line=() lines=() a b
+    local line=() lines=() a b r
     make_file "line-$1"
     make_file "lines-$1"
     for _ in $(seq "$runs"); do
@@ -100,9 +100,10 @@ compare_lines() { # compare_lines <size>
     done
     a=$(printf '%s\n' "${line[@]}" | stats)
     b=$(printf '%s\n' "${lines[@]}" | stats)
-    awk -v s="$1" -v a="$a" -v b="$b" -v n="$runs" 'BEGIN { split(a, x, " "); split(b, y, " ")
-        printf "one %s line without break points: window after %d ms (%d-%d); in 80-character lines %d ms (%d-%d): ratio %.2f (aim <= 1.5; median and quartiles of %d)\n",
-            s, x[1], x[2], x[3], y[1], y[2], y[3], x[1] / y[1], n }'
+    r=$(ratios "${line[*]}" "${lines[*]}" | stats)
+    awk -v s="$1" -v a="$a" -v b="$b" -v r="$r" -v n="$runs" 'BEGIN { split(a, x, " "); split(b, y, " "); split(r, z, " ")
+        printf "one %s line without break points: window after %d ms (%d-%d); in 80-character lines %d ms (%d-%d): ratio %.2f (%.2f-%.2f) (aim <= 1.5; medians and quartiles of %d rounds)\n",
+            s, x[1], x[2], x[3], y[1], y[2], y[3], z[1] / 1000, z[2] / 1000, z[3] / 1000, n }'
     rm -rf "${work:?}/line-$1" "${work:?}/lines-$1"
 }
 
@@ -146,21 +147,20 @@ compare_scripts() {
         done
     done
     printf '%-16s %-28s %s\n' "one line of" "window after, ms (quartiles)" "closed after, ms (quartiles)"
-    local latin
     for name in "${scripts[@]}"; do
-        local a b
+        local a b r
         a=$(printf '%s\n' ${shown_ms[$name]} | stats)
         b=$(printf '%s\n' ${closed_ms[$name]} | stats)
-        [ "$name" != latin ] || latin=${b%% *}
-        awk -v n="$name" -v a="$a" -v b="$b" -v l="$latin" 'BEGIN { split(a, x, " "); split(b, y, " ")
-            printf "%-16s %5d (%d-%d)%14s %5d (%d-%d), %.2f x Latin\n", n, x[1], x[2], x[3], "", y[1], y[2], y[3], y[1] / l }'
+        r=$(ratios "${closed_ms[$name]}" "${closed_ms[latin]}" | stats)
+        awk -v n="$name" -v a="$a" -v b="$b" -v r="$r" 'BEGIN { split(a, x, " "); split(b, y, " "); split(r, z, " ")
+            printf "%-16s %5d (%d-%d)%14s %5d (%d-%d), %.2f (%.2f-%.2f) x Latin\n", n, x[1], x[2], x[3], "", y[1], y[2], y[3], z[1] / 1000, z[2] / 1000, z[3] / 1000 }'
     done
     echo "(about 2^18 units each, the accents 2^16; medians and quartiles of $runs interleaved runs)"
     for name in "${scripts[@]}"; do rm -rf "${work:?}/script-$name"; done
 }
 
 compare_gigabyte() {
-    local refused=() read=() began a b
+    local refused=() read=() began a b r
     make_file 1GiB
     cat "$work/1GiB/t11_uvod.txt" >/dev/null # both read from the page cache
     for _ in $(seq "$runs"); do
@@ -169,9 +169,10 @@ compare_gigabyte() {
     done
     a=$(printf '%s\n' "${refused[@]}" | stats)
     b=$(printf '%s\n' "${read[@]}" | stats)
-    awk -v a="$a" -v b="$b" -v n="$runs" 'BEGIN { split(a, x, " "); split(b, y, " ")
-        printf "1 GiB of text: refused after %d ms (%d-%d); reading it through a pipe %d ms (%d-%d): ratio %.2f (aim <= 1.5; median and quartiles of %d)\n",
-            x[1], x[2], x[3], y[1], y[2], y[3], x[1] / y[1], n }'
+    r=$(ratios "${refused[*]}" "${read[*]}" | stats)
+    awk -v a="$a" -v b="$b" -v r="$r" -v n="$runs" 'BEGIN { split(a, x, " "); split(b, y, " "); split(r, z, " ")
+        printf "1 GiB of text: refused after %d ms (%d-%d); reading it through a pipe %d ms (%d-%d): ratio %.2f (%.2f-%.2f) (aim <= 1.5; medians and quartiles of %d rounds)\n",
+            x[1], x[2], x[3], y[1], y[2], y[3], z[1] / 1000, z[2] / 1000, z[3] / 1000, n }'
     measure 1GiB
 }
 

@@ -53,23 +53,15 @@ field() {
     shift
     printf '%s\n' "$@" | cut -d' ' -f"$n"
 }
-# ratios <n> <baseline runs...>: the program's field n over the baseline's, round by round, in
-# thousandths (stats reads whole numbers).
-ratios() {
-    local n=$1
-    shift
-    paste -d' ' <(field "$n" "${program[@]}") <(field "$n" "$@") | awk '{ printf "%d\n", 1000 * $1 / $2 }'
-}
-
 report() { # report <what> <unit> <divisor> <aim> <field>
     local n=$5 p s t e rs rt re
     p=$(field "$n" "${program[@]}" | stats)
     s=$(field "$n" "${same[@]}" | stats)
     t=$(field "$n" "${text[@]}" | stats)
     e=$(field "$n" "${empty[@]}" | stats)
-    rs=$(ratios "$n" "${same[@]}" | stats)
-    rt=$(ratios "$n" "${text[@]}" | stats)
-    re=$(ratios "$n" "${empty[@]}" | stats)
+    rs=$(ratios "$(field "$n" "${program[@]}")" "$(field "$n" "${same[@]}")" | stats)
+    rt=$(ratios "$(field "$n" "${program[@]}")" "$(field "$n" "${text[@]}")" | stats)
+    re=$(ratios "$(field "$n" "${program[@]}")" "$(field "$n" "${empty[@]}")" | stats)
     awk -v what="$1" -v unit="$2" -v d="$3" -v aim="$4" -v n="$runs" -v p="$p" -v s="$s" -v t="$t" -v e="$e" \
         -v rs="$rs" -v rt="$rt" -v re="$re" 'BEGIN {
         split(p, P, " "); split(s, S, " "); split(t, T, " "); split(e, E, " ")
