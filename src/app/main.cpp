@@ -1,10 +1,14 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "Random.h"
 #include "TableReference.h"
 #include "Unit1.h"
 
 int main(int argc, char *argv[])
 {
+    UseMessageCatalogue();
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
     return RunProgram(argc, argv, [] {
         Randomize();
         Application->Initialize();

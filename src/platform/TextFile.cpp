@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <libintl.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,7 +18,8 @@
 
 namespace {
 
-// Reasons of our own where the system's text would mislead.
+// Reasons of our own where the system's text would mislead, in the user's language where the
+// program's message catalogue has it, as strerror() words the system's.
 constexpr int kHeldOpen = -1;   // locked, or open for writing, by another program
 constexpr int kNotRegular = -2; // a FIFO, device or socket
 
@@ -25,9 +27,9 @@ constexpr int kNotRegular = -2; // a FIFO, device or socket
 std::string Reason(int error)
 {
     if (error == kHeldOpen)
-        return "The file is held open by another program";
+        return gettext("The file is held open by another program");
     if (error == kNotRegular)
-        return "It is not a regular file";
+        return gettext("It is not a regular file");
     std::string text = std::strerror(error);
     while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
         text.pop_back();

@@ -1,5 +1,6 @@
 """Waits up to 10 s for a top-level accessible of the given role and name in any application on
-the AT-SPI bus; prints what it found, or every top-level seen, and exits 0 or 1."""
+the AT-SPI bus; prints it with the names and texts of everything in it, or every top-level seen,
+and exits 0 or 1."""
 import sys
 import time
 
@@ -7,6 +8,18 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+def print_tree(accessible, depth=1):
+    for i in range(min(accessible.get_child_count(), 100)):
+        child = accessible.get_child_at_index(i)
+        if child is None:
+            continue
+        content = ""
+        if "Text" in child.get_interfaces():
+            content = Atspi.Text.get_text(child, 0, Atspi.Text.get_character_count(child))
+        print("  " * depth + f"{child.get_role_name()} '{child.get_name()}' {content!r}")
+        print_tree(child, depth + 1)
+
 
 role, name = sys.argv[1], sys.argv[2]
 seen = set()
@@ -23,6 +36,7 @@ while time.time() < deadline:
             seen.add(found)
             if found == (role, name):
                 print(f"{role} '{name}'")
+                print_tree(top)
                 sys.exit(0)
     time.sleep(0.2)
 print(f"no {role} '{name}'; top-levels seen: {sorted(seen)}", file=sys.stderr)
