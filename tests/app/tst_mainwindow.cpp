@@ -1021,7 +1021,8 @@ private slots:
         QVERIFY(Form1->Memo1->Text().empty());
     }
 
-    // The introduction as shipped is read whole in the lower pane, which cannot scroll.
+    // The introduction as shipped is read whole in the lower pane, which has no scroll bars: with
+    // the caret at its very end (Ctrl+End), nothing scrolls.
     void introductionFitsItsPane()
     {
         m_app.reset();
@@ -1033,11 +1034,8 @@ private slots:
         auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
         edit->moveCursor(QTextCursor::Start);
         QCOMPARE(edit->verticalScrollBar()->value(), 0);
-        // The end of the last line that holds text (after the final line break comes none).
         QTextCursor end(edit->document());
         end.movePosition(QTextCursor::End);
-        if (end.block().length() == 1)
-            end.movePosition(QTextCursor::PreviousCharacter);
         const int bottom = edit->cursorRect(end).bottom() + 1;
         QVERIFY2(bottom <= edit->viewport()->height(),
                  qPrintable(QStringLiteral("the text ends at %1 px, the pane shows %2")

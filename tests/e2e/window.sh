@@ -84,6 +84,18 @@ xdotool key Escape
 for _ in $(seq 60); do [ "$(visible)" -eq 1 ] && break; sleep 0.05; done
 [ "$(visible)" -eq 1 ] || fail "Escape leaves the tip open"
 
+# The introduction fits its pane whole: with the caret at its very end nothing has scrolled. Each
+# screenshot is taken with the focus moved on, so that no caret is drawn.
+intro_shot() { # intro_shot <key> <png>
+    xdotool mousemove --window "$window" 400 520 click 1 key "$1" key Tab
+    sleep 0.3
+    import -window "$window" -crop 776x86+8+472 "$2"
+}
+intro_shot ctrl+Home "$artifacts/intro-home.png"
+intro_shot ctrl+End "$artifacts/intro-end.png"
+moved=$(compare -metric AE "$artifacts/intro-home.png" "$artifacts/intro-end.png" null: 2>&1 || true)
+[ "${moved%% *}" = 0 ] || fail "Ctrl+End scrolls the introduction ($moved pixels change)"
+
 # The credit line near the foot: its cells start 45 pixels above the outer bottom edge, below the
 # lower pane's last row (557), on the window's background. By now the first pass has been typed.
 sleep 1.5
