@@ -21,6 +21,8 @@ def print_tree(accessible, depth=1):
         print_tree(child, depth + 1)
 
 
+# Programs that ended may still be listed for a while; asking them must not wait long.
+Atspi.set_timeout(500, 2000)
 role, name = sys.argv[1], sys.argv[2]
 seen = set()
 deadline = time.time() + 10

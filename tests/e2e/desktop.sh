@@ -53,6 +53,7 @@ find_top() { /usr/bin/python3 "$here/atspi_find.py" "$@"; }
 xsession_pids+=($!)
 find_top frame "ASCII tabulka" >/dev/null || fail "the main window is not a frame named ASCII tabulka"
 kill "${xsession_pids[-1]}"
+wait "${xsession_pids[-1]}" 2>/dev/null || true
 
 # reason <folder> <expected reason> <locale...>: the error box at start, as AT-SPI reads it.
 reason() {
@@ -60,9 +61,10 @@ reason() {
     shift 2
     (cd "$folder" && exec "$@" "$program") &
     xsession_pids+=($!)
-    box=$(find_top alert "ascii-tabulka") || fail "no error box (an alert) under $*"
-    kill "${xsession_pids[-1]}"
-    grep -qF "$expected" <<<"$box" || fail "the box under $* does not say '$expected': $box"
+        box=$(find_top alert "ascii-tabulka") || fail "no error box (an alert) under $*"
+        kill "${xsession_pids[-1]}"
+    wait "${xsession_pids[-1]}" 2>/dev/null || true
+        grep -qF "$expected" <<<"$box" || fail "the box under $* does not say '$expected': $box"
 }
 # A missing file: the C library's text, in the locale's language.
 mkdir "$work/empty"
@@ -71,7 +73,7 @@ reason "$work/empty" "Adresář nebo soubor neexistuje" "${czech[@]}"
 # A file another program holds locked: the program's own reason, in the same language.
 mkdir "$work/held"
 cp "$documents/t11_uvod.txt" "$work/held/"
-flock "$work/held/t11_uvod.txt" sleep 60 &
-xsession_pids+=($!)
+exec 9<"$work/held/t11_uvod.txt"
+flock -x 9 # held by this script, not by a process left behind
 reason "$work/held" "The file is held open by another program" "${english[@]}"
 reason "$work/held" "Soubor má otevřený jiný program" "${czech[@]}"

@@ -54,6 +54,11 @@ for page in /usr/share/man/man1/ascii-tabulka.1.gz /usr/share/man/cs/man1/ascii-
     [ -f "$page" ] || fail "no manual page $page"
 done
 
+# The installed program finds its own catalogue under /usr/share/locale.
+[ -f /usr/share/locale/cs/LC_MESSAGES/ascii-tabulka.mo ] || fail "no Czech message catalogue"
+help=$(LANGUAGE=cs LANG=C.UTF-8 LC_ALL= /usr/bin/ascii-tabulka --help) || fail "--help failed"
+[[ $help == "Použití:"* ]] || fail "the installed program's help is not Czech under LANGUAGE=cs: $help"
+
 # Start it as the launcher does: Exec in the folder Path names.
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 path=$(sed -n 's/^Path=//p' "$entry")
