@@ -8,6 +8,7 @@ set -euo pipefail
 build_pkgs=(cmake g++ make gettext qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
 test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev dbus-x11
            at-spi2-core python3-gi gir1.2-atspi-2.0 locales libc-l10n
+           qt6-wayland sway grim wtype wl-clipboard weston
            dpkg-dev file desktop-file-utils appstream lintian recode
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 

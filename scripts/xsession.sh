@@ -2,6 +2,7 @@
 # pid added to xsession_pids) when the calling script exits, then runs the EXIT trap the caller
 # had set before sourcing this. Needs `fail` defined by the caller.
 # XSESSION_SCREEN sets the screen (default 1280x1024x24).
+source "$(dirname "${BASH_SOURCE[0]}")/shots.sh"
 xsession_pids=()
 xsession_stop() {
     for p in "${xsession_pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -34,10 +35,10 @@ for _ in $(seq 200); do [ -e "$xsession_wmready" ] && break; sleep 0.05; done
 [ -e "$xsession_wmready" ] || fail "openbox did not start"
 
 # xsession_pane_ink <window> <png>: keeps a screenshot of the program's window and prints the
-# mean brightness of its upper pane, which drops when the table fills it.
+# mean brightness of its upper pane (shots_pane_ink, shots.sh).
 xsession_pane_ink() {
     import -window "$1" "$2"
-    convert "$2" -crop 760x420+16+16 -colorspace Gray -format '%[fx:mean]' info:
+    shots_pane_ink "$2"
 }
 
 # Prints the id of the first visible window whose title matches the pattern, waiting up to 10 s.

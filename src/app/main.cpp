@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     UseMessageCatalogue();
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
+    SetDesktopEntry(u"" ASCII_APP_ID);
     return RunProgram(argc, argv, [] {
         Randomize();
         Application->Initialize();

@@ -305,6 +305,11 @@ void StartMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 
 } // namespace
 
+void SetDesktopEntry(const UnicodeString &id)
+{
+    QGuiApplication::setDesktopFileName(ToQString(id));
+}
+
 int RunProgram(int argc, char **argv, const std::function<void()> &entry)
 {
     OpenStandardStreams();

@@ -62,6 +62,10 @@ private:
 
 extern TApplication *Application;
 
+// The desktop entry that describes the program, without ".desktop": the window's Wayland app id,
+// by which the desktop shows the program's name and icon. Set before RunProgram.
+void SetDesktopEntry(const UnicodeString &id);
+
 // Starts the toolkit and the application object, runs the program's entry routine, and
 // returns the exit code: 0, or 1 after an exception escaped it (then shown in the
 // "Application Error" box). Command-line arguments are not read.

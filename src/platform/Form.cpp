@@ -6,6 +6,7 @@
 #include "QtBridge.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QWidget>
 #include <algorithm>
@@ -18,7 +19,7 @@ TForm::TForm(TComponent *owner)
 {
     m_font.OnChange = [this] { m_window->setFont(ToQFont(m_font, m_scale)); };
     m_window->setFont(ToQFont(m_font, m_scale));
-    m_window->OnGeometryChange = [this] { FrameKnown(); };
+    m_window->OnGeometryChange = [this](bool drawn) { FrameKnown(drawn); };
     m_window->OnClose = [this] {
         if (OnClose)
             OnClose();
@@ -97,12 +98,12 @@ void SetProgramScale(double scale)
 
 int TForm::Width() const
 {
-    return Unscaled(m_window->frameGeometry().width(), m_scale);
+    return Unscaled(m_window->frameGeometry().width() + m_assumedFrameWidth, m_scale);
 }
 
 int TForm::Height() const
 {
-    return Unscaled(m_window->frameGeometry().height(), m_scale);
+    return Unscaled(m_window->frameGeometry().height() + m_assumedFrameHeight, m_scale);
 }
 
 void TForm::SetWidth(int width)
@@ -121,18 +122,42 @@ void TForm::SetHeight(int height)
 
 void TForm::ApplyOuterSize()
 {
-    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size()
+                        + QSize(m_assumedFrameWidth, m_assumedFrameHeight);
     m_outerSizePending = frame.isNull() && !m_window->isVisible();
+    ResizeWithin(frame);
+}
+
+void TForm::ResizeWithin(const QSize &frame)
+{
     m_window->resize(ScaledPx(m_outerWidth, m_scale) - frame.width(),
                      ScaledPx(m_outerHeight, m_scale) - frame.height());
 }
 
-void TForm::FrameKnown()
+void TForm::FrameKnown(bool drawn)
 {
-    if (!m_outerSizePending || m_window->frameGeometry().size() == m_window->geometry().size())
+    if (!m_outerSizePending)
         return;
+    QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+    if (frame.isNull()) {
+        // A Wayland window drawn without decorations of Qt's own has the compositor's, whose size
+        // no client can learn: the outer size is then taken within a frame as X11's window
+        // managers typically draw it, a pixel each side and a 24-pixel title bar.
+        if (!drawn || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        frame = QSize(ScaledPx(2, m_scale), ScaledPx(25, m_scale));
+        m_assumedFrameWidth = frame.width(); // the outer size is told with it
+        m_assumedFrameHeight = frame.height();
+    }
     m_outerSizePending = false;
-    ApplyOuterSize();
+    if (!drawn) {
+        ResizeWithin(frame);
+        return;
+    }
+    // Not while Qt hands the first frame to the compositor: under Wayland a resize from there
+    // leaves the window's later frames uncommitted.
+    QMetaObject::invokeMethod(
+        m_window.get(), [this, frame] { ResizeWithin(frame); }, Qt::QueuedConnection);
 }
 
 int TForm::ClientWidth() const

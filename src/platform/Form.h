@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QSize;
 class QWidget;
 class FormWindow;
 class TPublishedField;
@@ -85,7 +86,10 @@ private:
     void SetClientWidth(int width);
     void SetClientHeight(int height);
     void ApplyOuterSize();
-    void FrameKnown();
+    void ResizeWithin(const QSize &frame);
+    // Applies the pending outer size once the frame is known. `drawn`: the window's first frame
+    // has been drawn, by when a Wayland window has any decorations of Qt's own.
+    void FrameKnown(bool drawn);
     void ApplyTabOrder();
 
     std::unique_ptr<FormWindow> m_window; // top-level: no Qt parent
@@ -97,6 +101,9 @@ private:
     int m_outerWidth = 0;
     int m_outerHeight = 0;
     bool m_outerSizePending = false;
+    // Under Wayland, the compositor's frame, whose size no client learns: assumed, not known.
+    int m_assumedFrameWidth = 0;
+    int m_assumedFrameHeight = 0;
     TNotifyEvent m_onCreate;
     std::vector<std::pair<std::string, TPublishedField *>> m_fields;
     std::map<std::string, TNotifyEvent> m_handlers;

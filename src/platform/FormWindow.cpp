@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 bool CanvasLayer::Paint(const QRect &rect, qreal pixelRatio,
                         const std::function<void(QPainter &)> &paint)
@@ -65,11 +66,13 @@ FormWindow::FormWindow()
 
 bool FormWindow::event(QEvent *event)
 {
-    // The window manager's frame is known only once the window is mapped.
+    // The window manager's frame is known only once the window is mapped; Qt's own decorations
+    // under Wayland, only when it first draws (no move or resize tells of them).
+    const bool firstDrawn = event->type() == QEvent::UpdateRequest && !std::exchange(m_drawn, true);
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize
-         || event->type() == QEvent::Show)
+         || event->type() == QEvent::Show || firstDrawn)
         && OnGeometryChange)
-        OnGeometryChange();
+        OnGeometryChange(firstDrawn);
     return QWidget::event(event);
 }
 

@@ -33,8 +33,9 @@ public:
 
     CanvasLayer &Layer() { return m_layer; }
 
-    // Told when the window was moved, resized or shown: its frame may be known now.
-    std::function<void()> OnGeometryChange;
+    // Told when the window was moved, resized or shown, or first drawn (`drawn`): its frame may
+    // be known now.
+    std::function<void(bool drawn)> OnGeometryChange;
     // Told when the window is closed.
     std::function<void()> OnClose;
 
@@ -48,4 +49,5 @@ protected:
 
 private:
     CanvasLayer m_layer;
+    bool m_drawn = false;
 };

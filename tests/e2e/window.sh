@@ -100,9 +100,7 @@ moved=$(compare -metric AE "$artifacts/intro-home.png" "$artifacts/intro-end.png
 # lower pane's last row (557), on the window's background. By now the first pass has been typed.
 sleep 1.5
 import -window "$window" "$artifacts/window-credit.png"
-client_h=$(xwininfo -id "$window" | awk '/^  Height:/ {print $2}')
-darkest=$(convert "$artifacts/window-credit.png" -crop "260x$((client_h - 558))+258+558" \
-    -colorspace Gray -format '%[fx:minima]' info:)
+darkest=$(shots_credit_ink "$artifacts/window-credit.png")
 awk -v d="$darkest" 'BEGIN { exit !(d < 0.4) }' || fail "no credit line at the window's foot ($darkest)"
 
 wmctrl -i -c "$window"
