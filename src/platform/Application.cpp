@@ -341,21 +341,32 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
     }
     QApplication::setQuitOnLastWindowClosed(false); // only closing the main form ends the program
 
-    TApplication application;
-    try {
-        entry();
-        return 0;
-    } catch (const std::exception &e) {
-        const auto *own = dynamic_cast<const Exception *>(&e);
-        ShowErrorBox(QStringLiteral("Application Error"),
-                     ApplicationErrorText(
-                         ExceptionClassName(e),
-                         FromQString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
-                         own ? own->ExceptAddr() : nullptr, ExceptionMessage(e)),
-                     nullptr);
-    } catch (...) {
-        (void)std::fprintf(stderr, "%s: an exception of an unknown kind ended the program\n",
-                           g_programName);
+    const int code = [&entry] {
+        TApplication application;
+        try {
+            entry();
+            return 0;
+        } catch (const std::exception &e) {
+            const auto *own = dynamic_cast<const Exception *>(&e);
+            ShowErrorBox(
+                QStringLiteral("Application Error"),
+                ApplicationErrorText(
+                    ExceptionClassName(e),
+                    FromQString(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                    own ? own->ExceptAddr() : nullptr, ExceptionMessage(e)),
+                nullptr);
+        } catch (...) {
+            (void)std::fprintf(stderr, "%s: an exception of an unknown kind ended the program\n",
+                               g_programName);
+        }
+        return 1;
+    }();
+    // Qt 6.4's Wayland client now and then waits for good while it closes its connection (its
+    // event thread stays in a read that nothing ends). The program's work is done and its forms
+    // are gone: it ends here, without tearing the toolkit down.
+    if (toolkit && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        (void)std::fflush(nullptr);
+        std::_Exit(code);
     }
-    return 1;
+    return code;
 }

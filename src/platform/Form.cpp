@@ -120,11 +120,31 @@ void TForm::SetHeight(int height)
     ApplyOuterSize();
 }
 
+namespace {
+
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
 void TForm::ApplyOuterSize()
 {
-    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size()
-                        + QSize(m_assumedFrameWidth, m_assumedFrameHeight);
+    QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
     m_outerSizePending = frame.isNull() && !m_window->isVisible();
+    if (m_outerSizePending && OnWayland()) {
+        // A Wayland window has the compositor's decorations, whose size no client can learn,
+        // unless Qt draws its own, which it knows once the first frame is drawn. Until then the
+        // window is sized for the first case, within a frame as X11's window managers typically
+        // draw it (a pixel each side and a 24-pixel title bar), so that it starts at its size:
+        // a compositor may answer the first frame with a configure of that frame's size.
+        frame = QSize(ScaledPx(2, m_scale), ScaledPx(25, m_scale));
+        m_assumedFrameWidth = frame.width(); // the outer size is told with it
+        m_assumedFrameHeight = frame.height();
+    } else {
+        frame += QSize(m_assumedFrameWidth, m_assumedFrameHeight);
+    }
     ResizeWithin(frame);
 }
 
@@ -138,24 +158,23 @@ void TForm::FrameKnown(bool drawn)
 {
     if (!m_outerSizePending)
         return;
-    QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
-    if (frame.isNull()) {
-        // A Wayland window drawn without decorations of Qt's own has the compositor's, whose size
-        // no client can learn: the outer size is then taken within a frame as X11's window
-        // managers typically draw it, a pixel each side and a 24-pixel title bar.
-        if (!drawn || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            return;
-        frame = QSize(ScaledPx(2, m_scale), ScaledPx(25, m_scale));
-        m_assumedFrameWidth = frame.width(); // the outer size is told with it
-        m_assumedFrameHeight = frame.height();
-    }
-    m_outerSizePending = false;
-    if (!drawn) {
+    const QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+    if (m_assumedFrameWidth == 0 && m_assumedFrameHeight == 0) {
+        if (frame.isNull())
+            return; // X11: the window manager's frame comes with a later move or resize
+        m_outerSizePending = false;
         ResizeWithin(frame);
         return;
     }
-    // Not while Qt hands the first frame to the compositor: under Wayland a resize from there
-    // leaves the window's later frames uncommitted.
+    if (!drawn)
+        return;
+    m_outerSizePending = false;
+    if (frame.isNull())
+        return; // the compositor's decorations, as assumed
+    // Qt's own decorations: the outer size within them. Not while Qt hands the first frame to
+    // the compositor: a resize from there leaves the window's later frames uncommitted.
+    m_assumedFrameWidth = 0;
+    m_assumedFrameHeight = 0;
     QMetaObject::invokeMethod(
         m_window.get(), [this, frame] { ResizeWithin(frame); }, Qt::QueuedConnection);
 }
