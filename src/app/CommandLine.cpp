@@ -50,7 +50,7 @@ const char *HelpText()
 
 void UseMessageCatalogue()
 {
-    std::setlocale(LC_ALL, "");
+    (void)std::setlocale(LC_ALL, "");
     if (const std::filesystem::path folder = CatalogueFolder(); !folder.empty())
         bindtextdomain(kDomain, folder.c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
@@ -61,11 +61,11 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(HelpText(), stdout);
+            (void)std::fputs(HelpText(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("ascii-tabulka %s\n", ASCII_VERSION);
+            (void)std::printf("ascii-tabulka %s\n", ASCII_VERSION);
             return 0;
         }
     }

@@ -175,8 +175,8 @@ void TForm::FrameKnown(bool drawn)
     // the compositor: a resize from there leaves the window's later frames uncommitted.
     m_assumedFrameWidth = 0;
     m_assumedFrameHeight = 0;
-    QMetaObject::invokeMethod(
-        m_window.get(), [this, frame] { ResizeWithin(frame); }, Qt::QueuedConnection);
+    m_window->ResizeSoon(QSize(ScaledPx(m_outerWidth, m_scale), ScaledPx(m_outerHeight, m_scale))
+                         - frame);
 }
 
 int TForm::ClientWidth() const

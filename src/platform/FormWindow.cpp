@@ -62,6 +62,15 @@ FormWindow::FormWindow()
 {
     static const bool installed = (QAccessible::installFactory(&FormWindowAccessible), true);
     (void)installed;
+    m_resize.setSingleShot(true);
+    m_resize.setInterval(0);
+    connect(&m_resize, &QTimer::timeout, this, [this] { resize(m_resizeTo); });
+}
+
+void FormWindow::ResizeSoon(const QSize &size)
+{
+    m_resizeTo = size;
+    m_resize.start();
 }
 
 bool FormWindow::event(QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -31,6 +32,9 @@ class FormWindow : public QWidget
 public:
     FormWindow();
 
+    // Resizes the window once the events being handled are done.
+    void ResizeSoon(const QSize &size);
+
     CanvasLayer &Layer() { return m_layer; }
 
     // Told when the window was moved, resized or shown, or first drawn (`drawn`): its frame may
@@ -50,4 +54,6 @@ protected:
 private:
     CanvasLayer m_layer;
     bool m_drawn = false;
+    QTimer m_resize;
+    QSize m_resizeTo;
 };
