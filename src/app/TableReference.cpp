@@ -4,8 +4,6 @@
 #include "Memo.h"
 #include "TableRow.h"
 
-#include <string>
-
 namespace {
 
 TMemoTip TipOf(const CodeInspection &inspection, size_t from, size_t to)
@@ -29,35 +27,14 @@ TableCell CellAt(const UnicodeString &line, int row, size_t column)
     return row >= 0 && row < TableRows ? TableCellAt(line, row, column) : TableCell{};
 }
 
-bool IsHigh(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLow(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // The tip for the character at `column`, a surrogate pair taken whole.
 std::optional<TMemoTip> CharacterTip(const UnicodeString &line, size_t column)
 {
-    if (column >= line.size())
+    const LineCharacter character = CharacterAt(line, column);
+    if (character.length == 0)
         return std::nullopt;
-    if (IsLow(line[column]) && column > 0 && IsHigh(line[column - 1]))
-        --column;
-    char32_t codePoint = line[column];
-    size_t length = 1;
-    if (IsHigh(line[column]) && column + 1 < line.size() && IsLow(line[column + 1])) {
-        codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (line[column + 1] - 0xDC00);
-        length = 2;
-    }
-    return TipOf(InspectCharacter(codePoint), column, column + length);
-}
-
-UnicodeString Ascii(const std::string &text)
-{
-    return UnicodeString(text.begin(), text.end());
+    return TipOf(InspectCharacter(character.codePoint), character.start,
+                 character.start + character.length);
 }
 
 } // namespace
@@ -89,15 +66,10 @@ void AttachTableReference(TMemo *memo)
         const TableCell cell = CellAt(line, row, column);
         if (cell.code < 0)
             return {};
-        const char16_t *const digits = u"0123456789ABCDEF";
-        const UnicodeString hex{digits[cell.code >> 4], digits[cell.code & 0xF]};
-        const UnicodeString code = Ascii(std::to_string(cell.code));
+        std::vector<TMemoCopyItem> forms;
+        for (const UnicodeString &form : CodeForms(cell.code))
+            forms.push_back({form, form, {}});
         return {{u"Kopírovat znak", UnicodeString(1, static_cast<char16_t>(cell.code)), {}},
-                {u"Kopírovat kód",
-                 {},
-                 {{u"U+00" + hex, u"U+00" + hex, {}},
-                  {u"0x" + hex, u"0x" + hex, {}},
-                  {u"&#" + code + u";", u"&#" + code + u";", {}},
-                  {code, code, {}}}}};
+                {u"Kopírovat kód", {}, forms}};
     };
 }

@@ -171,6 +171,27 @@ CodeInspection InspectCharacter(char32_t codePoint)
     return inspection;
 }
 
+std::vector<UnicodeString> CodeForms(int code)
+{
+    const auto value = static_cast<char32_t>(std::clamp(code, 0, 255));
+    return {u"U+" + Hex(value, 4), u"0x" + Hex(value, 2), u"&#" + Decimal(value) + u";",
+            Decimal(value)};
+}
+
+LineCharacter CharacterAt(const UnicodeString &line, size_t offset)
+{
+    const auto high = [](char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; };
+    const auto low = [](char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
+    if (offset >= line.size())
+        return {};
+    if (low(line[offset]) && offset > 0 && high(line[offset - 1]))
+        --offset;
+    if (high(line[offset]) && offset + 1 < line.size() && low(line[offset + 1]))
+        return {0x10000 + (char32_t(line[offset] - 0xD800) << 10) + (line[offset + 1] - 0xDC00),
+                offset, 2};
+    return {line[offset], offset, 1};
+}
+
 TableCell TableCellAt(const UnicodeString &line, int row, size_t offset)
 {
     if (row < 0 || row >= TableRows || offset >= line.size() || line != BuildTableRow(row))

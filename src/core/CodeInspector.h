@@ -33,6 +33,19 @@ CodeInspection InspectCode(int code);
 // Any character: which byte stands for it in each code page.
 CodeInspection InspectCharacter(char32_t codePoint);
 
+// The forms of a code that a user pastes into source text: "U+00E8", "0xE8", "&#232;", "232".
+std::vector<UnicodeString> CodeForms(int code);
+
+// The character at `offset` of a line, a surrogate pair taken whole from either of its units:
+// its code point and the offsets it runs over. length 0 past the line's end.
+struct LineCharacter
+{
+    char32_t codePoint = 0;
+    size_t start = 0;
+    size_t length = 0;
+};
+LineCharacter CharacterAt(const UnicodeString &line, size_t offset);
+
 // A cell of the table in a line of a pane: its code, and the offsets it runs over in the line,
 // from its code's first digit to the TAB after its character.
 struct TableCell

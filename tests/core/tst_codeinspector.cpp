@@ -253,6 +253,41 @@ private slots:
         QTEST(got, "readings");
     }
 
+    void codeForms()
+    {
+        QStringList forms;
+        for (const UnicodeString &form : CodeForms(232))
+            forms << Q(form);
+        QCOMPARE(forms, (QStringList{"U+00E8", "0xE8", "&#232;", "232"}));
+        forms.clear();
+        for (const UnicodeString &form : CodeForms(0))
+            forms << Q(form);
+        QCOMPARE(forms, (QStringList{"U+0000", "0x00", "&#0;", "0"}));
+    }
+
+    void characterAt_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<uint>("codePoint");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        // "ř😀x": ř at 0, the pair at 1 and 2, x at 3
+        QTest::newRow("a unit of its own") << 0 << 0x159u << 0 << 1;
+        QTest::newRow("a pair's first unit") << 1 << 0x1F600u << 1 << 2;
+        QTest::newRow("a pair's second unit") << 2 << 0x1F600u << 1 << 2;
+        QTest::newRow("after the pair") << 3 << uint('x') << 3 << 1;
+        QTest::newRow("past the end") << 4 << 0u << 0 << 0;
+    }
+
+    void characterAt()
+    {
+        QFETCH(int, offset);
+        const LineCharacter character = CharacterAt(U(QString::fromUtf8("ř😀x")), size_t(offset));
+        QTEST(uint(character.codePoint), "codePoint");
+        QTEST(int(character.start), "start");
+        QTEST(int(character.length), "length");
+    }
+
     void tableCodeAt_data()
     {
         QTest::addColumn<QString>("line");
