@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Writes src/core/LayoutClasses.inc: the ranges of code points that cost a pane more to lay out
-# than a Latin letter. Marks (general category M) stack on the character before them; the
-# scripts of Chinese, Japanese and Korean (Han, Hangul, Hiragana, Katakana, Bopomofo, Yi) are
-# wide; the Brahmic scripts of India and South-East Asia are complex; emoji and other
+# than a Latin letter. The scripts of Chinese, Japanese and Korean (Han, Hangul, Hiragana,
+# Katakana, Bopomofo, Yi) are wide; the Brahmic scripts of India and South-East Asia are complex; emoji and other
 # pictographs (Extended_Pictographic) cost more where a zero width joiner ties them together.
 # Taken from the Unicode Character Database of Debian's unicode-data; the result is committed,
 # so the build needs neither.
@@ -14,7 +13,7 @@ version=$(sed -n 's/^# Scripts-\([0-9.]*\)\.txt$/\1/p' "$ucd/Scripts.txt")
 [ -f "$ucd/emoji/emoji-data.txt" ] || { echo "no $ucd/emoji/emoji-data.txt" >&2; exit 1; }
 out=src/core/LayoutClasses.inc
 {
-    # Scripts, as ranges; marks come after them and take precedence.
+    # Scripts, as ranges.
     awk '$0 !~ /^#/ && NF {
         cls = ""
         if ($3 ~ /^(Han|Hangul|Hiragana|Katakana|Bopomofo|Yi)$/) cls = "Wide"
@@ -24,8 +23,6 @@ out=src/core/LayoutClasses.inc
     # Pictographs, which cost more where a zero width joiner ties them to the one before.
     awk '$0 !~ /^#/ && NF && $3 ~ /^Extended_Pictographic/ {
         split($1, r, "\\.\\."); print r[1], (r[2] == "" ? r[1] : r[2]), "Pictograph" }' "$ucd/emoji/emoji-data.txt"
-    # Marks, one code point a line (a range of UnicodeData.txt comes as its first and last).
-    awk -F';' '$3 ~ /^M/ { print $1, "Mark" }' "$ucd/UnicodeData.txt"
 } | gawk '
     NF == 2 { first = strtonum("0x" $1); last = first; cls = $2 }
     NF == 3 { first = strtonum("0x" $1); last = strtonum("0x" $2); cls = $3 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphemes.h"
 #include "LineBreaks.h"
 #include "UnicodeString.h"
 
@@ -25,39 +26,114 @@ inline bool MemoBreakAt(const UnicodeString &text, size_t i)
 // read at 8 points, and the table's 32 rows would no longer fit the pane.
 constexpr char16_t MemoHiddenSymbol = 0x25AF;
 
-// Does the display show the symbol in place of this code unit (where it is no line break)?
+// Does the display show the symbol in place of this code unit (where it is no line break)? The
+// control characters, and every character Qt's document takes for the end of a block or frame:
+// a text holding one keeps it as it is, not as a line break.
 constexpr bool MemoHides(char16_t c)
 {
-    return c != u'\t' && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029);
+    return c != u'\t'
+           && (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFDD0
+               || c == 0xFDD1);
+}
+
+// Qt shapes a grapheme cluster as one, in time that grows with the square of its length: marks,
+// joiners and the like stacked without end keep a window busy for minutes. A pane shows no
+// cluster longer than this (a character and the 30 that Unicode's Stream-Safe Text Format lets
+// stack on it); a code point that would make one longer is shown as the symbol, as a control
+// character is, and begins a new cluster.
+constexpr size_t MemoLongestCluster = 31;
+
+// Follows what a pane shows of one line, a code point at a time: the symbol in place of a
+// control character and of a code point that would make its cluster too long.
+class MemoLineWalk
+{
+public:
+    // Takes the next code point, of `units` code units; gives whether each is shown as the
+    // symbol.
+    bool Hides(char32_t codePoint, size_t units)
+    {
+        if (units == 1 && MemoHides(static_cast<char16_t>(codePoint))) {
+            m_clusters.Take(GraphemeClass::Other);
+            return true;
+        }
+        const GraphemeClass next = GraphemeClassOf(codePoint);
+        if (m_clusters.ClusterLength() >= MemoLongestCluster && m_clusters.Joins(next)) {
+            for (size_t k = 0; k < units; ++k)
+                m_clusters.Take(GraphemeClass::Other);
+            return true;
+        }
+        m_clusters.Take(next);
+        return false;
+    }
+
+private:
+    GraphemeWalk m_clusters;
+};
+
+// The code point that starts at `i` of UTF-16 text, and its length in units: a surrogate pair
+// is one code point of two units, a lone surrogate one of its own.
+inline char32_t CodePointAt(const UnicodeString &text, size_t i, size_t &units)
+{
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
+        && text[i + 1] < 0xE000) {
+        units = 2;
+        return 0x10000 + (char32_t(unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    units = 1;
+    return unit;
 }
 
 // Splits a pane's text into what the display holds, in order: `shown(from, to)` for the code
 // units [from, to) that it shows as themselves (a CR there always begins a line break, shown as
-// one), and `hidden(unit, count)` for a run of `count` equal control characters, each shown as
-// the symbol.
+// one), and `hidden(unit, count)` for a run of `count` equal code units, each shown as the
+// symbol. `walk` is where the line the text begins in stands before it; where its last line
+// stands after it is given back.
 template <class Shown, class Hidden>
-void ForEachMemoRun(const UnicodeString &text, Shown shown, Hidden hidden)
+MemoLineWalk ForEachMemoRun(const UnicodeString &text, Shown shown, Hidden hidden,
+                            MemoLineWalk walk = MemoLineWalk())
 {
-    size_t start = 0;
+    size_t start = 0; // the first unit not handed on yet
+    char16_t runUnit = 0;
+    size_t runCount = 0;
+    const auto endRun = [&] {
+        if (runCount != 0)
+            hidden(runUnit, runCount);
+        runCount = 0;
+    };
+    const auto hide = [&](size_t at) {
+        if (runCount != 0 && text[at] == runUnit) {
+            ++runCount;
+        } else {
+            endRun();
+            if (start < at)
+                shown(start, at);
+            runUnit = text[at];
+            runCount = 1;
+        }
+        start = at + 1;
+    };
     for (size_t i = 0; i < text.size();) {
         if (MemoBreakAt(text, i)) {
+            endRun();
+            walk = MemoLineWalk();
             i += 2;
             continue;
         }
-        if (!MemoHides(text[i])) {
-            ++i;
-            continue;
+        size_t units = 1;
+        const char32_t codePoint = CodePointAt(text, i, units);
+        if (walk.Hides(codePoint, units)) {
+            for (size_t k = 0; k < units; ++k)
+                hide(i + k);
+        } else {
+            endRun();
         }
-        if (start < i)
-            shown(start, i);
-        size_t end = i + 1;
-        while (end < text.size() && text[end] == text[i] && !MemoBreakAt(text, end))
-            ++end;
-        hidden(text[i], end - i);
-        start = i = end;
+        i += units;
     }
+    endRun();
     if (start < text.size())
         shown(start, text.size());
+    return walk;
 }
 
 // A piece of a pane's text as the clipboard gets it: every CR LF as LF, the Linux convention;
@@ -77,27 +153,23 @@ struct MemoCost
     size_t lines = 1;
     size_t longestLine = 0;
     size_t heaviestLine = 0; // what laying out its costliest line takes (MemoLineWeight)
-    size_t hiddenRuns = 0;   // runs of one control character (ForEachMemoRun)
+    size_t hiddenRuns = 0;   // runs of one unit shown as the symbol (ForEachMemoRun)
 };
 
 MemoCost MeasureMemoText(const UnicodeString &text);
 
 // What a character costs a pane to lay out on a long line, against a Latin letter: about twice
 // as much for one of the Brahmic scripts of India and South-East Asia, three times for one of
-// Chinese, Japanese or Korean, 45 times for an emoji that a zero width joiner ties to the one
-// before (a family, say, which Qt looks for in every font), and for a mark stacked on more than
-// MemoFreeMarks others (a cluster beyond Unicode's Stream-Safe Text Format, which Qt shapes as
-// one) 36 times. Measured in the pane under Xvfb with Noto fonts: 0.7 to 1.2 µs a Latin letter,
-// 1.7 times that for Devanagari, 2.4 for Korean, 3.7 for Chinese, 110 µs a family of three,
-// 45 µs a stacked mark; Greek, Cyrillic, Arabic, Hebrew and emoji on their own within a third of
-// Latin.
-enum class LayoutClass { Plain, Complex, Wide, Pictograph, Mark };
+// Chinese, Japanese or Korean, and 45 times for an emoji that a zero width joiner ties to the
+// one before (a family, say, which Qt looks for in every font). Measured in the pane under Xvfb
+// with Noto fonts: 0.7 to 1.2 µs a Latin letter, 1.7 times that for Devanagari, 2.4 for Korean,
+// 3.7 for Chinese, 110 µs a family of three; Greek, Cyrillic, Arabic, Hebrew and emoji on their
+// own within a third of Latin. What the pane shows as the symbol costs what a letter does.
+enum class LayoutClass { Plain, Complex, Wide, Pictograph };
 LayoutClass LayoutClassOf(char32_t codePoint);
 constexpr size_t MemoComplexWeight = 2;
 constexpr size_t MemoWideWeight = 3;
 constexpr size_t MemoJoinedWeight = 45;
-constexpr size_t MemoStackedMarkWeight = 36;
-constexpr size_t MemoFreeMarks = 30;
 
 // One code unit of a text being measured, or of the bytes it will be decoded from: the code
 // unit it gives where that is one (a byte that gives none, or a surrogate pair, stands for
@@ -129,18 +201,22 @@ MemoUnit Utf16UnitAt(size_t i, size_t count, At at)
 template <class UnitAt>
 MemoCost MeasureUnits(size_t count, UnitAt unitAt)
 {
+    // A unit no run of symbols holds: after a surrogate pair shown as two symbols, the next
+    // symbol begins a run of its own.
+    constexpr char16_t kPairShown = 0xDFFF;
     MemoCost cost;
     size_t line = 0;
     size_t weight = 0;   // of the line so far
-    size_t marks = 0;    // units of marks stacked on the character before them so far
     bool joined = false; // the last code point was a zero width joiner
-    char16_t hidden = 0; // the control character of the run the last unit is in; 0 for none
+    char16_t hidden = 0; // the unit of the run of symbols the last unit is in; 0 for none
+    MemoLineWalk walk;
     const auto endLine = [&] {
         cost.longestLine = std::max(cost.longestLine, line);
         cost.heaviestLine = std::max(cost.heaviestLine, weight);
-        line = weight = marks = 0;
+        line = weight = 0;
         hidden = 0;
         joined = false;
+        walk = MemoLineWalk();
     };
     for (size_t i = 0; i < count; ++i) {
         const MemoUnit unit = unitAt(i);
@@ -159,35 +235,34 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
             continue;
         cost.units += unit.weight;
         line += unit.weight;
+        if (walk.Hides(unit.codePoint, unit.weight)) {
+            weight += unit.weight;
+            if (unit.weight == 2) {
+                cost.hiddenRuns += 2;
+                hidden = kPairShown;
+            } else {
+                cost.hiddenRuns += unit.value != hidden ? 1 : 0;
+                hidden = unit.value;
+            }
+            joined = false;
+            continue;
+        }
+        hidden = 0;
         switch (LayoutClassOf(unit.codePoint)) {
-        case LayoutClass::Mark:
-            marks += unit.weight;
-            weight += unit.weight * (marks > MemoFreeMarks ? MemoStackedMarkWeight : 1);
-            break;
         case LayoutClass::Wide:
-            marks = 0;
             weight += unit.weight * MemoWideWeight;
             break;
         case LayoutClass::Complex:
-            marks = 0;
             weight += unit.weight * MemoComplexWeight;
             break;
         case LayoutClass::Pictograph:
-            marks = 0;
             weight += unit.weight * (joined ? MemoJoinedWeight : 1);
             break;
         case LayoutClass::Plain:
-            marks = 0;
             weight += unit.weight;
             break;
         }
         joined = unit.codePoint == 0x200D;
-        if (unit.weight == 1 && MemoHides(unit.value)) {
-            cost.hiddenRuns += unit.value != hidden ? 1 : 0;
-            hidden = unit.value;
-        } else {
-            hidden = 0;
-        }
     }
     endLine();
     return cost;

@@ -46,6 +46,41 @@ private slots:
         QTest::newRow("the table's row 10")
             << Q(BuildTableRow(10)).left(9) << QString::fromUtf16(u"10\t\u25AF\t42\t*") << "\n"
             << 1;
+        QTest::newRow("Qt's frame separators stay on their line")
+            << QString::fromUtf16(u"a\uFDD0b\uFDD1") << QString::fromUtf16(u"a\u25AFb\u25AF")
+            << QString::fromUtf16(u"\uFDD0\uFDD1") << 2;
+        // A cluster holds a character and 30 more; the symbol begins the next.
+        const QString acute(QChar(0x0301));
+        QTest::newRow("30 accents on a letter")
+            << "a" + acute.repeated(30) << "a" + acute.repeated(30) << "" << 0;
+        QTest::newRow("61 accents on a letter")
+            << "a" + acute.repeated(61)
+            << "a" + acute.repeated(30) + QChar(MemoHiddenSymbol) + acute.repeated(30) << acute
+            << 1;
+        QTest::newRow("62 accents on a letter, and a line after")
+            << "a" + acute.repeated(62) + "\r\n" + acute
+            << "a" + acute.repeated(30) + QChar(MemoHiddenSymbol) + acute.repeated(30)
+                   + QChar(MemoHiddenSymbol) + "\n" + acute
+            << acute + acute << 2;
+        const QString zwnj(QChar(0x200C));
+        QTest::newRow("accents and non-joiners")
+            << "a" + (acute + zwnj).repeated(16)
+            << "a" + (acute + zwnj).repeated(15) + QChar(MemoHiddenSymbol) + zwnj << acute << 1;
+        const QString leading = QString::fromUtf16(u"\u1100");
+        QTest::newRow("32 leading Hangul consonants")
+            << leading.repeated(32) << leading.repeated(31) + QChar(MemoHiddenSymbol) << leading
+            << 1;
+        const QString tag = QString::fromUtf16(u"\U000E0061");
+        QTest::newRow("a flag and 31 tags: the pair as two symbols")
+            << QString::fromUtf16(u"\U0001F3F4") + tag.repeated(31)
+            << QString::fromUtf16(u"\U0001F3F4") + tag.repeated(30) + QChar(MemoHiddenSymbol)
+                   + QChar(MemoHiddenSymbol)
+            << tag << 2;
+        const QString flag = QString::fromUtf16(u"\U0001F1E8\U0001F1FF");
+        QTest::newRow("flags pair up, however many")
+            << flag.repeated(40) << flag.repeated(40) << "" << 0;
+        QTest::newRow("Czech as it is") << QString::fromUtf8("Příliš žluťoučký kůň")
+                                        << QString::fromUtf8("Příliš žluťoučký kůň") << "" << 0;
     }
 
     void display()
@@ -75,6 +110,36 @@ private slots:
         QTEST(display, "display");
         QTEST(hidden, "hidden");
         QTEST(runs, "runs");
+        // Measured as a file's text, where each lone CR or LF is a line break of its own.
+        if (MemoPastedText(units) == units)
+            QCOMPARE(MeasureMemoText(units).hiddenRuns, size_t(runs));
+    }
+
+    // The clusters the pane counts are Unicode's: every case of Unicode's own test of grapheme
+    // cluster boundaries, where the Unicode Character Database is installed.
+    void graphemeBoundaries()
+    {
+        QFile cases(QStringLiteral("/usr/share/unicode/auxiliary/GraphemeBreakTest.txt"));
+        if (!cases.open(QIODevice::ReadOnly))
+            QSKIP("no GraphemeBreakTest.txt (Debian's unicode-data)");
+        int checked = 0;
+        while (!cases.atEnd()) {
+            const QString line = QString::fromUtf8(cases.readLine()).section(u'#', 0, 0).trimmed();
+            if (line.isEmpty())
+                continue;
+            // "÷ 0020 × 0308 ÷": a boundary before each code point marked ÷.
+            const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
+            GraphemeWalk walk;
+            QString expected, found;
+            for (int i = 1; i < parts.size(); i += 2) {
+                const char32_t codePoint = parts[i].toUInt(nullptr, 16);
+                expected += parts[i - 1] == QStringLiteral("\u00F7") ? u'|' : u'.';
+                found += walk.Take(GraphemeClassOf(codePoint)) ? u'.' : u'|';
+            }
+            QVERIFY2(found == expected, qPrintable(line + QStringLiteral(": ") + found));
+            ++checked;
+        }
+        QVERIFY(checked > 500);
     }
 
     void clipboardAndPaste_data()
@@ -205,10 +270,11 @@ private slots:
             << QString::fromUtf8("👨‍👩‍👧 ") << 12'000 << "" << false;
         QTest::newRow("a letter and one accent, 2^21 times")
             << "a" + acute << 1'048'576 << "" << true;
-        QTest::newRow("30 accents on a letter") << acute << 30 << "" << true;
-        QTest::newRow("58,283 accents on a letter") << acute << 58'283 << "" << true;
-        QTest::newRow("58,284 accents on a letter") << acute << 58'284 << "" << false;
-        QTest::newRow("2^21 - 1 accents on a letter") << acute << 2'097'151 << "" << false;
+        // Beyond a cluster's length, accents are shown as the symbol, which costs a letter.
+        QTest::newRow("2^21 - 1 accents on a letter") << acute << 2'097'151 << "" << true;
+        QTest::newRow("2^21 accents on a letter") << acute << 2'097'152 << "" << false;
+        QTest::newRow("an accent and a non-joiner, 2^20 times")
+            << acute + QChar(0x200C) << 1'048'575 << "" << true;
         QTest::newRow("99 accents on a letter, on 20,000 lines")
             << "\na" + acute.repeated(99) << 20'000 << "" << true;
     }
