@@ -131,7 +131,9 @@ TMemo::TMemo(TForm *owner)
     };
     m_widget->ExtendMenu = [this](int position, QMenu *menu) { AddCopyItems(position, menu); };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
-    m_widget->Admits = [this](const UnicodeString &text) { return Admits(text); };
+    m_widget->Admits = [this](const UnicodeString &text, int at, int removeFrom, int removeTo) {
+        return Admits(text, at, removeFrom, removeTo);
+    };
     m_widget->Refused = [this] {
         Fire([](TObject *) { throw EInvalidOperation(kBeyondCapacity); });
     };
@@ -191,34 +193,52 @@ void TMemo::FitWrapMode(size_t longestLine, bool newText)
         m_widget->setWordWrapMode(mode);
 }
 
-// Pasted or dropped text is held to the pane's capacity as a file is: what the pane will hold
-// with it in place of the selection, its lines joined to the ends of those around the selection.
-bool TMemo::Admits(const UnicodeString &text)
+// Whatever the user puts in is held to the pane's capacity as a file is: what the pane will hold
+// with the text in at `at` and [removeFrom, removeTo) taken out, the lines the change touches
+// measured as they will be. The pane's other lines were held to the same when they came in, so
+// where the whole is far from the limits (as it is for all but the largest texts) nothing else
+// is read.
+bool TMemo::Admits(const UnicodeString &text, int at, int removeFrom, int removeTo)
 {
-    const MemoCost added = MeasureMemoText(text);
-    const QTextCursor cursor = m_widget->textCursor();
     const QTextDocument *document = m_widget->document();
-    const QTextBlock first = document->findBlock(cursor.selectionStart());
-    const QTextBlock last = document->findBlock(cursor.selectionEnd());
-    const auto breaks = static_cast<size_t>(last.blockNumber() - first.blockNumber());
-    const auto removed = static_cast<size_t>(cursor.selectionEnd() - cursor.selectionStart());
-    // What stays of the lines around the selection, before it and after it.
-    const UnicodeString before = MemoBlockText(first).substr(
-        0, static_cast<size_t>(cursor.selectionStart() - first.position()));
-    const UnicodeString after =
-        MemoBlockText(last).substr(static_cast<size_t>(cursor.selectionEnd() - last.position()));
-    const size_t joined = before.size() + after.size() + added.longestLine;
-    MemoCost cost = MeasureMemoDocument(*document);
-    cost.units = cost.units - removed - breaks + added.units;
-    cost.lines = cost.lines - breaks + added.lines - 1;
-    cost.longestLine = std::max(cost.longestLine, joined);
-    // The pane's other lines were held to the same when they came in.
-    cost.heaviestLine = MeasureMemoText(before).heaviestLine + added.heaviestLine
-                        + MeasureMemoText(after).heaviestLine;
-    cost.hiddenRuns += added.hiddenRuns;
-    if (!FitsMemo(cost))
-        return false;
-    FitWrapMode(joined, false);
+    const QTextBlock first = document->findBlock(std::min(at, removeFrom));
+    const QTextBlock last = document->findBlock(std::max(at, removeTo));
+    const int start = first.position();
+    // Where a position stands in the text of the lines: a break between blocks is two units.
+    const auto offset = [&](int position) {
+        return static_cast<size_t>(position - start + document->findBlock(position).blockNumber()
+                                   - first.blockNumber());
+    };
+    UnicodeString lines = MemoTextBetween(*document, start, last.position() + last.length() - 1);
+    const MemoCost before = MeasureMemoText(lines);
+    size_t insertAt = offset(at);
+    const size_t from = offset(removeFrom);
+    const size_t to = offset(removeTo);
+    if (to > from) {
+        lines.erase(from, to - from);
+        insertAt = insertAt >= to ? insertAt - (to - from) : std::min(insertAt, from);
+    }
+    lines.insert(insertAt, text.substr(0, text.find(u'\0')));
+    const MemoCost after = MeasureMemoText(lines);
+    MemoCost whole = MeasureMemoDocument(*document, false);
+    whole.units = whole.units - before.units + after.units;
+    whole.lines = whole.lines - before.lines + after.lines;
+    whole.heaviestLine = after.heaviestLine;
+    whole.longestLine = std::max(after.longestLine, MemoMaxLine);
+    // Runs of symbols grow only where the lines hold more of them than before.
+    whole.hiddenRuns = whole.units <= MemoMaxHiddenRuns || after.hiddenRuns <= before.hiddenRuns
+                           ? 0
+                           : MemoMaxHiddenRuns + 1;
+    if (!FitsMemo(whole)) {
+        // Near a limit: the pane's other lines and runs, counted.
+        const MemoCost counted = MeasureMemoDocument(*document, true);
+        whole.longestLine = std::max(after.longestLine, counted.longestLine);
+        whole.hiddenRuns =
+            counted.hiddenRuns - std::min(counted.hiddenRuns, before.hiddenRuns) + after.hiddenRuns;
+        if (!FitsMemo(whole))
+            return false;
+    }
+    FitWrapMode(after.longestLine, false);
     return true;
 }
 

@@ -101,7 +101,7 @@ private:
     friend class TStrings;
     void Append(const UnicodeString &text);
     void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
-    bool Admits(const UnicodeString &text);
+    bool Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);
     void Edited(int position, int added);
     void FitWrapMode(size_t longestLine, bool newText);
     QString TipAt(int position, TMemoTipCause cause, int &from, int &to) const;

@@ -3,15 +3,17 @@
 #include "MemoText.h"
 #include "QtBridge.h"
 
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <vector>
 
 namespace {
 
 // The code unit a symbol stands for is its format's object type. Qt's own typing takes the
 // format of the character before the caret, but never its object type, so a character the user
-// types beside a symbol never passes for a control character.
+// types beside a symbol never passes for a hidden one.
 QTextCharFormat HiddenFormat(char16_t unit)
 {
     QTextCharFormat format;
@@ -41,14 +43,156 @@ void AppendFragment(UnicodeString &out, const QTextFragment &fragment, int from,
         out.push_back(RealUnit(text[i], format));
 }
 
+// A unit of a block as the document holds it: the unit of the text, and whether it is shown
+// as the symbol.
+struct HeldUnit
+{
+    char16_t unit;
+    bool hidden;
+};
+
+// The units of a block from its position `from` on.
+std::vector<HeldUnit> HeldUnits(const QTextBlock &block, int from)
+{
+    std::vector<HeldUnit> units;
+    units.reserve(static_cast<size_t>(std::max(0, block.position() + block.length() - 1 - from)));
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int end = fragment.position() + fragment.length();
+        if (end <= from)
+            continue;
+        const QString text = fragment.text();
+        const QTextCharFormat format = fragment.charFormat();
+        const bool hidden = IsHidden(format);
+        for (int i = std::max(0, from - fragment.position()); i < fragment.length(); ++i)
+            units.push_back({RealUnit(text[i], format), hidden && text[i] == MemoHiddenSymbol});
+    }
+    return units;
+}
+
+// Takes units into the walk of their line; gives for each whether the pane shows it as the
+// symbol.
+std::vector<bool> WalkUnits(const std::vector<HeldUnit> &units, MemoLineWalk &walk)
+{
+    std::vector<bool> hides(units.size());
+    for (size_t i = 0; i < units.size();) {
+        const char16_t unit = units[i].unit;
+        size_t count = 1;
+        char32_t codePoint = unit;
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1].unit >= 0xDC00
+            && units[i + 1].unit < 0xE000) {
+            count = 2;
+            codePoint = 0x10000 + (char32_t(unit - 0xD800) << 10) + (units[i + 1].unit - 0xDC00);
+        }
+        const bool hidden = walk.Hides(codePoint, count);
+        for (size_t k = 0; k < count; ++k)
+            hides[i + k] = hidden;
+        i += count;
+    }
+    return hides;
+}
+
+// Where the line of a position stands just before it.
+MemoLineWalk WalkTo(const QTextBlock &block, int position)
+{
+    std::vector<HeldUnit> units = HeldUnits(block, block.position());
+    units.resize(static_cast<size_t>(position - block.position()));
+    MemoLineWalk walk;
+    WalkUnits(units, walk);
+    return walk;
+}
+
+// Makes what the block shows from `from` on what its text shows, its line standing as `walk`
+// before `from`. Gives whether anything had to change; changes it only where `editor` is given.
+// Each change puts the new units in after the old ones, then takes the old ones out, so that a
+// caret just before or just after them stays there.
+bool ShowAsText(const QTextBlock &block, int from, MemoLineWalk walk, QTextCursor *editor)
+{
+    const std::vector<HeldUnit> units = HeldUnits(block, from);
+    const std::vector<bool> hides = WalkUnits(units, walk);
+    bool differs = false;
+    for (size_t i = 0; i < units.size();) {
+        if (hides[i] == units[i].hidden) {
+            ++i;
+            continue;
+        }
+        differs = true;
+        size_t end = i;
+        while (end < units.size() && hides[end] != units[end].hidden)
+            ++end;
+        if (!editor)
+            return true;
+        const int start = from + static_cast<int>(i);
+        editor->setPosition(from + static_cast<int>(end));
+        for (size_t k = i; k < end; ++k) {
+            if (hides[k])
+                editor->insertText(QString(QChar(MemoHiddenSymbol)), HiddenFormat(units[k].unit));
+            else
+                editor->insertText(QString(QChar(units[k].unit)), QTextCharFormat());
+        }
+        editor->setPosition(start);
+        editor->setPosition(start + static_cast<int>(end - i), QTextCursor::KeepAnchor);
+        editor->removeSelectedText();
+        i = end;
+    }
+    return differs;
+}
+
 } // namespace
+
+MemoLayout::MemoLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {}
+
+void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    QTextDocument *doc = document();
+    const bool edited = doc->revision() != m_revision;
+    m_revision = doc->revision();
+    if (m_busy || replaying || !edited) {
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+        return;
+    }
+    const QScopedValueRollback busy(m_busy, true);
+    QTextCursor editor(doc);
+    bool mending = false;
+    const QTextBlock last = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
+    for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
+        if (ShowAsText(block, block.position(), MemoLineWalk(), nullptr)) {
+            if (!mending)
+                editor.joinPreviousEditBlock();
+            mending = true;
+            ShowAsText(block, block.position(), MemoLineWalk(), &editor);
+        }
+        if (block == last)
+            break;
+    }
+    // Ending the mending lays out the change with it.
+    if (mending) {
+        editor.endEditBlock();
+        m_revision = doc->revision();
+    } else
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+}
 
 void InsertMemoText(QTextCursor &cursor, const UnicodeString &text)
 {
+    bool unused = false;
+    auto *layout = qobject_cast<MemoLayout *>(cursor.document()->documentLayout());
+    const QScopedValueRollback busy(layout ? layout->m_busy : unused, true);
     const QTextCharFormat plain;
+    if (!cursor.hasSelection() && text.find(u'\r') == UnicodeString::npos) {
+        // Shown as it is, and changing nothing after it: one insertion, as Qt's typing is.
+        bool asItIs = true;
+        const MemoLineWalk after = ForEachMemoRun(
+            text, [](size_t, size_t) {}, [&](char16_t, size_t) { asItIs = false; },
+            WalkTo(cursor.block(), cursor.position()));
+        if (asItIs && !ShowAsText(cursor.block(), cursor.position(), after, nullptr)) {
+            cursor.insertText(ToQString(text), plain);
+            return;
+        }
+    }
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    ForEachMemoRun(
+    const MemoLineWalk after = ForEachMemoRun(
         text,
         [&](size_t from, size_t to) {
             // Every CR here begins a line break; its LF is the display's.
@@ -63,7 +207,11 @@ void InsertMemoText(QTextCursor &cursor, const UnicodeString &text)
         [&](char16_t unit, size_t count) {
             cursor.insertText(QString(static_cast<qsizetype>(count), QChar(MemoHiddenSymbol)),
                               HiddenFormat(unit));
-        });
+        },
+        WalkTo(cursor.block(), cursor.position()));
+    // The rest of the line, where the text begins or ends a cluster of it.
+    QTextCursor rest(cursor.document());
+    ShowAsText(cursor.block(), cursor.position(), after, &rest);
     cursor.endEditBlock();
 }
 
@@ -99,13 +247,14 @@ UnicodeString MemoBlockText(const QTextBlock &block)
     return out;
 }
 
-MemoCost MeasureMemoDocument(const QTextDocument &document)
+MemoCost MeasureMemoDocument(const QTextDocument &document, bool counted)
 {
     MemoCost cost;
     // Each break between blocks is a CR LF of two code units, shown as one.
     cost.units = static_cast<size_t>(document.characterCount() - 1 + document.blockCount() - 1);
     cost.lines = static_cast<size_t>(document.blockCount());
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = counted ? document.begin() : QTextBlock(); block.isValid();
+         block = block.next()) {
         cost.longestLine = std::max(cost.longestLine, static_cast<size_t>(block.length() - 1));
         for (auto it = block.begin(); !it.atEnd(); ++it)
             cost.hiddenRuns += IsHidden(it.fragment().charFormat()) ? 1 : 0;

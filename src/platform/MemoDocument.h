@@ -1,18 +1,31 @@
 #pragma once
 
 // A memo's text as its Qt document holds it. The document shows each line break of the text
-// as a break between blocks and each control character as a symbol, and keeps the real code
-// unit in the symbol's character format. Qt's own edits (typing, undo, redo, drag and drop)
-// carry the formats with the characters, so the text read back is always the document's.
+// as a break between blocks, and shows the symbol in place of each unit the pane does not show
+// as itself (MemoLineWalk: control characters, every character Qt takes for the end of a block
+// or frame, and what would make a grapheme cluster too long), keeping the real code unit in the
+// symbol's character format. Qt's own edits (typing, undo, redo, drag and drop) carry the
+// formats with the characters, so the text read back is always the document's.
+//
+// The rule: text goes into a memo's document through InsertMemoText alone, which maps it to
+// what the document shows. Whatever else changes the document (a path of Qt's that nobody
+// listed) is mended before Qt lays the change out (MemoLayout): what it put in raw is shown as
+// the pane shows it, so no control character passes for itself and no cluster reaches Qt's
+// shaper longer than MemoLongestCluster.
 
 #include "MemoText.h"
 #include "UnicodeString.h"
+
+#include <QPlainTextDocumentLayout>
 
 class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
-// Inserts a memo's text at the cursor, in place of its selection, as one edit.
+// Inserts a memo's text at the cursor, in place of its selection, as one edit; the rest of the
+// line after it is shown anew where the text changes how it shows (a cluster it begins or
+// ends). One insertion without a selection that needs nothing else is a single insertion of
+// Qt's, which Qt's undo joins to the typing before it, as it does its own.
 void InsertMemoText(QTextCursor &cursor, const UnicodeString &text);
 
 // The memo's text that the document positions [from, to) hold; a break between blocks is CR LF.
@@ -24,10 +37,32 @@ UnicodeString MemoDocumentText(const QTextDocument &document);
 // The memo's text of one block: a line without its CR LF.
 UnicodeString MemoBlockText(const QTextBlock &block);
 
-// What the document's text costs a pane, read from the document; its runs of control characters
-// are counted as pieces of the document, which is never fewer. The weight of its lines is not
-// read (heaviestLine is 0).
-MemoCost MeasureMemoDocument(const QTextDocument &document);
+// What the document's text costs a pane, read from the document: its units and lines, and where
+// `counted`, its longest line and its runs of symbols, counted as pieces of the document, which
+// is never fewer (a scan of the whole document). The weight of its lines is not read
+// (heaviestLine is 0).
+MemoCost MeasureMemoDocument(const QTextDocument &document, bool counted);
+
+// The layout of a memo's document. Before it lays out a change that did not come through
+// InsertMemoText, it makes what the changed lines show what their text shows, joined to the
+// change's own step of undo.
+class MemoLayout : public QPlainTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    explicit MemoLayout(QTextDocument *document);
+
+    // Set while Qt undoes or redoes a step: that goes back to what the pane showed before.
+    bool replaying = false;
+
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    friend void InsertMemoText(QTextCursor &cursor, const UnicodeString &text);
+    bool m_busy = false; // the change is the door's, or the layout's own mending
+    int m_revision = 0;  // of the document when last laid out: a change of font changes none
+};
 
 // The clipboard's type for a memo's exact text, in UTF-16 little endian: a lone CR or LF stays
 // what it is, where text/plain has every line break as LF.

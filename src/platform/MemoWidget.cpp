@@ -19,8 +19,34 @@
 #include <QWheelEvent>
 #include <cstring>
 
+namespace {
+
+// A key that types text, as Qt's own editors take one: a formatting character (a joiner, a
+// direction mark), or a printable character, or one for private use, without Ctrl (but with
+// AltGr, which is Ctrl and Alt). A tab moves the focus on.
+bool TypesText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (event->modifiers() == Qt::ControlModifier
+        || event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+           || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+} // namespace
+
 MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
 {
+    auto *pane = new QTextDocument(this);
+    m_layout = new MemoLayout(pane);
+    pane->setDocumentLayout(m_layout);
+    setDocument(pane);
     for (QTimer *timer : {&m_showCaret, &m_refuse, &m_followCaret}) {
         timer->setSingleShot(true);
         timer->setInterval(0);
@@ -102,6 +128,16 @@ void MemoWidget::focusOutEvent(QFocusEvent *event)
 
 void MemoWidget::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        Replay(event->matches(QKeySequence::Redo));
+        return;
+    }
+    if (TypesText(event) && !isReadOnly()) {
+        const QTextCursor cursor = textCursor();
+        if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), FromQString(event->text())))
+            ensureCursorVisible();
+        return;
+    }
     // Enter, and Shift+Enter (which would break the line inside its paragraph), put in a line
     // break as pasted text does. Qt's own, on a selection that ends on an empty line, first
     // resets the selection's formats, which hold the control characters the pane shows.
@@ -140,6 +176,50 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+// An input method's text goes in as typed text does; what it is still composing stays Qt's.
+void MemoWidget::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (event->commitString().isEmpty() && event->replacementLength() == 0) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    const QTextCursor cursor = textCursor();
+    int from = cursor.selectionStart();
+    int to = cursor.selectionEnd();
+    if (!cursor.hasSelection()) {
+        const QTextBlock block = cursor.block();
+        const int end = block.position() + block.length() - 1;
+        from = std::clamp(cursor.position() + event->replacementStart(), block.position(), end);
+        to = std::clamp(from + event->replacementLength(), from, end);
+    }
+    if (InsertText(from, to, FromQString(event->commitString())))
+        ensureCursorVisible();
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&composing);
+    event->accept();
+}
+
+bool MemoWidget::InsertText(int from, int to, const UnicodeString &text)
+{
+    const UnicodeString kept = text.substr(0, text.find(u'\0'));
+    if (!Admit(kept, from, from, to))
+        return false;
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    InsertMemoText(cursor, kept);
+    return true;
+}
+
+void MemoWidget::Replay(bool redo)
+{
+    const QScopedValueRollback replaying(m_layout->replaying, true);
+    if (redo)
+        QPlainTextEdit::redo();
+    else
+        QPlainTextEdit::undo();
 }
 
 void MemoWidget::wheelEvent(QWheelEvent *event)
@@ -283,6 +363,13 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent *event)
     // the keyboard, at the caret.
     QMenu *menu = createStandardContextMenu(event->pos());
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *action : menu->actions()) {
+        const bool redo = action->objectName() == QLatin1String("edit-redo");
+        if (redo || action->objectName() == QLatin1String("edit-undo")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this, redo] { Replay(redo); });
+        }
+    }
     if (ExtendMenu)
         ExtendMenu(event->reason() == QContextMenuEvent::Mouse
                        ? CharacterAt(viewport()->mapFrom(this, event->pos()))
@@ -323,12 +410,20 @@ UnicodeString MemoWidget::TextOf(const QMimeData *source)
     return MemoPastedText(FromQString(source->text()));
 }
 
-// A drop the pane cannot take is refused before Qt takes anything out of a pane for it.
+// A drop the pane cannot take is refused before Qt takes anything out of a pane for it. It
+// lands where it is dropped; Qt takes the selection out for it only where it moves text within
+// the pane.
 void MemoWidget::dropEvent(QDropEvent *event)
 {
-    if (canInsertFromMimeData(event->mimeData()) && !Admit(TextOf(event->mimeData()))) {
-        event->ignore();
-        return;
+    if (canInsertFromMimeData(event->mimeData())) {
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        const QTextCursor selection = textCursor();
+        const bool moves = event->dropAction() == Qt::MoveAction && event->source() == viewport();
+        if (!Admit(TextOf(event->mimeData()), at, moves ? selection.selectionStart() : at,
+                   moves ? selection.selectionEnd() : at)) {
+            event->ignore();
+            return;
+        }
     }
     // Admitted once: the insertion Qt makes for the drop needs no second scan of the pane.
     const QScopedValueRollback admitted(m_dropAdmitted, true);
@@ -340,18 +435,19 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
     if (!canInsertFromMimeData(source))
         return;
     const UnicodeString text = TextOf(source);
-    if (!m_dropAdmitted && !Admit(text))
+    QTextCursor cursor = textCursor();
+    if (!m_dropAdmitted
+        && !Admit(text, cursor.selectionStart(), cursor.selectionStart(), cursor.selectionEnd()))
         return;
     // The caret moves along with the text put in at it. A drop calls this in the middle of an
     // edit, before the document is laid out anew: the caret is shown once the edit is over.
-    QTextCursor cursor = textCursor();
     InsertMemoText(cursor, text);
     m_showCaret.start();
 }
 
-bool MemoWidget::Admit(const UnicodeString &text)
+bool MemoWidget::Admit(const UnicodeString &text, int at, int removeFrom, int removeTo)
 {
-    if (!Admits || Admits(text))
+    if (!Admits || Admits(text, at, removeFrom, removeTo))
         return true;
     m_refuse.start();
     return false;

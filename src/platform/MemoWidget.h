@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MemoDocument.h"
 #include "UnicodeString.h"
 
 #include <QPlainTextEdit>
@@ -11,9 +12,10 @@ class QMenu;
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
 // at paragraph ends, and hides its selection while it does not have the focus. Copies hold the
-// memo's own text, and pastes put text in as the memo holds it (MemoDocument.h). While it has the
-// focus, its frame is drawn in the palette's highlight colour, as plainly as a focused button shows
-// it.
+// memo's own text. Whatever the user puts in (typing, an input method's text, a paste, a drop,
+// a screen reader's or on-screen keyboard's text) goes in through InsertMemoText and is held to
+// the pane's capacity at the place it lands (MemoDocument.h). While it has the focus, its frame
+// is drawn in the palette's highlight colour, as plainly as a focused button shows it.
 class MemoWidget : public QPlainTextEdit
 {
 public:
@@ -27,10 +29,17 @@ public:
     std::function<void(int position, QMenu *menu)> ExtendMenu;
     // Zooms the displayed text by steps; 0 goes back to the pane's own size.
     std::function<void(int steps)> Zoom;
-    // Whether text pasted or dropped in place of the selection may go in.
-    std::function<bool(const UnicodeString &text)> Admits;
-    // Says why a paste or drop was refused, once Qt's paste or drop is over.
+    // Whether the text may go in at the position `at`, the positions [removeFrom, removeTo)
+    // taken out with it (positions as they are before either).
+    std::function<bool(const UnicodeString &text, int at, int removeFrom, int removeTo)> Admits;
+    // Says why an insertion was refused, once Qt's event is over.
     std::function<void()> Refused;
+
+    // Puts the user's text in place of [from, to), held to the pane's capacity; false where it
+    // was refused. Screen readers and on-screen keyboards, too, put their text in here.
+    bool InsertText(int from, int to, const UnicodeString &text);
+    // Undoes or redoes a step of the pane's.
+    void Replay(bool redo);
 
     // Shows the tip for the character at the caret, which then follows the caret; false where
     // there is none.
@@ -44,6 +53,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -55,8 +65,8 @@ protected:
 private:
     // The memo's text that pasting or dropping the data puts in.
     static UnicodeString TextOf(const QMimeData *source);
-    // Whether the text may go in, saying why not once the paste or drop is over.
-    bool Admit(const UnicodeString &text);
+    // Whether the text may go in, saying why not once Qt's event is over.
+    bool Admit(const UnicodeString &text, int at, int removeFrom, int removeTo);
     // The tip shown at the caret moves with it, or goes where the caret has no tip.
     void FollowCaret();
     void HideCaretTip();
@@ -71,6 +81,7 @@ private:
 
     int m_wheelDelta = 0;
     bool m_dropAdmitted = false; // a drop under way was held to the pane's capacity
+    MemoLayout *m_layout;
     // What waits until Qt's paste or drop is over: showing the caret, saying why a paste was
     // refused. The document is laid out anew only then.
     QTimer m_showCaret;
