@@ -146,51 +146,60 @@ void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
     const bool edited = doc->revision() != m_revision;
+    const bool ownStep = doc->availableUndoSteps() > m_undoSteps;
     m_revision = doc->revision();
-    if (m_busy || replaying || !edited) {
+    m_undoSteps = doc->availableUndoSteps();
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
+    const auto shownAsText = [&] {
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            if (ShowAsText(block, block.position(), MemoLineWalk(), nullptr))
+                return false;
+            if (block == last)
+                break;
+        }
+        return true;
+    };
+    if (m_busy || replaying || !edited || shownAsText()) {
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         return;
     }
     const QScopedValueRollback busy(m_busy, true);
-    QTextCursor editor(doc);
-    bool mending = false;
-    const QTextBlock last = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
-    for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
-        if (ShowAsText(block, block.position(), MemoLineWalk(), nullptr)) {
-            if (!mending)
-                editor.joinPreviousEditBlock();
-            mending = true;
+    if (ownStep && doc->isUndoRedoEnabled()) {
+        // The change is a step of undo of its own: it is taken back and put in again through
+        // the door, as the same step. What it put in is read as the pane's text.
+        const UnicodeString added = MemoTextBetween(*doc, from, from + charsAdded);
+        doc->undo();
+        QTextCursor cursor(doc);
+        cursor.setPosition(from);
+        cursor.setPosition(from + charsRemoved, QTextCursor::KeepAnchor);
+        InsertMemoText(cursor, added);
+    } else {
+        // Joined to Qt's typing before it, or not to be undone: mended where it stands.
+        QTextCursor editor(doc);
+        editor.joinPreviousEditBlock();
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
             ShowAsText(block, block.position(), MemoLineWalk(), &editor);
+            if (block == last)
+                break;
         }
-        if (block == last)
-            break;
-    }
-    // Ending the mending lays out the change with it.
-    if (mending) {
         editor.endEditBlock();
-        m_revision = doc->revision();
-    } else
-        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+    // The edits made here have laid the change out with them.
+    m_revision = doc->revision();
+    m_undoSteps = doc->availableUndoSteps();
 }
 
-void InsertMemoText(QTextCursor &cursor, const UnicodeString &text)
+void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious)
 {
     bool unused = false;
     auto *layout = qobject_cast<MemoLayout *>(cursor.document()->documentLayout());
     const QScopedValueRollback busy(layout ? layout->m_busy : unused, true);
     const QTextCharFormat plain;
-    if (!cursor.hasSelection() && text.find(u'\r') == UnicodeString::npos) {
-        // Shown as it is, and changing nothing after it: one insertion, as Qt's typing is.
-        bool asItIs = true;
-        const MemoLineWalk after = ForEachMemoRun(
-            text, [](size_t, size_t) {}, [&](char16_t, size_t) { asItIs = false; },
-            WalkTo(cursor.block(), cursor.position()));
-        if (asItIs && !ShowAsText(cursor.block(), cursor.position(), after, nullptr)) {
-            cursor.insertText(ToQString(text), plain);
-            return;
-        }
-    }
-    cursor.beginEditBlock();
+    if (joinPrevious)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
     cursor.removeSelectedText();
     const MemoLineWalk after = ForEachMemoRun(
         text,

@@ -22,11 +22,10 @@ class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
-// Inserts a memo's text at the cursor, in place of its selection, as one edit; the rest of the
-// line after it is shown anew where the text changes how it shows (a cluster it begins or
-// ends). One insertion without a selection that needs nothing else is a single insertion of
-// Qt's, which Qt's undo joins to the typing before it, as it does its own.
-void InsertMemoText(QTextCursor &cursor, const UnicodeString &text);
+// Inserts a memo's text at the cursor, in place of its selection, as one step of undo, or as
+// part of the one before where `joinPrevious` (typing goes on); the rest of the line after it is
+// shown anew where the text changes how it shows (a cluster it begins or ends).
+void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious = false);
 
 // The memo's text that the document positions [from, to) hold; a break between blocks is CR LF.
 UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to);
@@ -44,8 +43,9 @@ UnicodeString MemoBlockText(const QTextBlock &block);
 MemoCost MeasureMemoDocument(const QTextDocument &document, bool counted);
 
 // The layout of a memo's document. Before it lays out a change that did not come through
-// InsertMemoText, it makes what the changed lines show what their text shows, joined to the
-// change's own step of undo.
+// InsertMemoText and shows a line otherwise than its text shows, it puts the change in again
+// through InsertMemoText as the same step of undo (or, where Qt joined the change to the step
+// before it, mends the lines where they stand, as part of that step).
 class MemoLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT
@@ -59,9 +59,10 @@ public:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    friend void InsertMemoText(QTextCursor &cursor, const UnicodeString &text);
+    friend void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious);
     bool m_busy = false; // the change is the door's, or the layout's own mending
     int m_revision = 0;  // of the document when last laid out: a change of font changes none
+    int m_undoSteps = 0; // that the document had when last laid out
 };
 
 // The clipboard's type for a memo's exact text, in UTF-16 little endian: a lone CR or LF stays

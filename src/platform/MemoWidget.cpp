@@ -1,5 +1,6 @@
 #include "MemoWidget.h"
 
+#include "MemoAccessible.h"
 #include "MemoDocument.h"
 #include "MemoText.h"
 #include "QtBridge.h"
@@ -43,6 +44,7 @@ bool TypesText(const QKeyEvent *event)
 
 MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
 {
+    MemoAccessible::Install();
     auto *pane = new QTextDocument(this);
     m_layout = new MemoLayout(pane);
     pane->setDocumentLayout(m_layout);
@@ -134,7 +136,8 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     }
     if (TypesText(event) && !isReadOnly()) {
         const QTextCursor cursor = textCursor();
-        if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), FromQString(event->text())))
+        if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), FromQString(event->text()),
+                       true))
             ensureCursorVisible();
         return;
     }
@@ -194,14 +197,14 @@ void MemoWidget::inputMethodEvent(QInputMethodEvent *event)
         from = std::clamp(cursor.position() + event->replacementStart(), block.position(), end);
         to = std::clamp(from + event->replacementLength(), from, end);
     }
-    if (InsertText(from, to, FromQString(event->commitString())))
+    if (InsertText(from, to, FromQString(event->commitString()), true))
         ensureCursorVisible();
     QInputMethodEvent composing(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&composing);
     event->accept();
 }
 
-bool MemoWidget::InsertText(int from, int to, const UnicodeString &text)
+bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, bool typed)
 {
     const UnicodeString kept = text.substr(0, text.find(u'\0'));
     if (!Admit(kept, from, from, to))
@@ -209,7 +212,11 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text)
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    InsertMemoText(cursor, kept);
+    const bool goesOn = typed && from == to && from == m_typedEnd
+                        && document()->revision() == m_typedRevision && document()->isModified();
+    InsertMemoText(cursor, kept, goesOn);
+    m_typedEnd = typed ? cursor.position() : -1;
+    m_typedRevision = document()->revision();
     return true;
 }
 

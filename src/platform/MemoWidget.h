@@ -18,6 +18,8 @@ class QMenu;
 // is drawn in the palette's highlight colour, as plainly as a focused button shows it.
 class MemoWidget : public QPlainTextEdit
 {
+    Q_OBJECT
+
 public:
     explicit MemoWidget(QWidget *parent);
 
@@ -36,8 +38,9 @@ public:
     std::function<void()> Refused;
 
     // Puts the user's text in place of [from, to), held to the pane's capacity; false where it
-    // was refused. Screen readers and on-screen keyboards, too, put their text in here.
-    bool InsertText(int from, int to, const UnicodeString &text);
+    // was refused. Screen readers and on-screen keyboards, too, put their text in here. Typed
+    // text goes on the step of undo of the text typed just before it, as Qt's typing does.
+    bool InsertText(int from, int to, const UnicodeString &text, bool typed = false);
     // Undoes or redoes a step of the pane's.
     void Replay(bool redo);
 
@@ -80,6 +83,10 @@ private:
     QRect SpanRect(int from, int to) const;
 
     int m_wheelDelta = 0;
+    // Where the text typed last ends, and the document's revision after it: typing there goes
+    // on the same step of undo while the document holds changes.
+    int m_typedEnd = -1;
+    int m_typedRevision = -1;
     bool m_dropAdmitted = false; // a drop under way was held to the pane's capacity
     MemoLayout *m_layout;
     // What waits until Qt's paste or drop is over: showing the caret, saying why a paste was

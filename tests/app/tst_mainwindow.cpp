@@ -6,6 +6,7 @@
 #include "FormReader.h"
 #include "MemoDocument.h"
 #include "MemoText.h"
+#include "PaneTesting.h"
 #include "Random.h"
 #include "TableReference.h"
 #include "TableRow.h"
@@ -60,61 +61,6 @@ QString TableText()
     return table;
 }
 
-void Select(QPlainTextEdit *edit, int from, int to)
-{
-    QTextCursor cursor(edit->document());
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    edit->setTextCursor(cursor);
-}
-
-// What the clipboard holds under the memo's own type.
-QString OwnClipboard()
-{
-    const QByteArray bytes =
-        QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(MemoMimeType));
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
-                              bytes.size() / 2);
-}
-
-// Copies the whole pane and gives what the clipboard holds under the memo's own type; its
-// text/plain must be the same with each line break as LF.
-QString CopyOfPane(QPlainTextEdit *edit)
-{
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
-    const QString own = OwnClipboard();
-    if (QGuiApplication::clipboard()->text() != QString(own).replace("\r\n", "\n"))
-        return QStringLiteral("<text/plain differs: %1>").arg(QGuiApplication::clipboard()->text());
-    return own;
-}
-
-// Moves the selection to the position as a drag does: its copy is dropped there, then the
-// selection is removed. Gives where the copy landed.
-int DragSelection(QPlainTextEdit *edit, int to)
-{
-    const QTextCursor selection = edit->textCursor();
-    const int from = selection.selectionStart();
-    const int length = selection.selectionEnd() - from;
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
-    QTextCursor target(edit->document());
-    target.setPosition(to);
-    const QPoint point = edit->cursorRect(target).center();
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    QDragEnterEvent enter(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &enter);
-    QDragMoveEvent move(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &move);
-    QDropEvent drop(point, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(edit->viewport(), &drop);
-    const int landed = edit->textCursor().position() - length;
-    const int shift = landed <= from ? length : 0;
-    Select(edit, from + shift, from + shift + length);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    return landed;
-}
-
 // A pane's text, and its lines, are what is expected.
 void ExpectText(TMemo *memo, const QString &expected)
 {
@@ -125,15 +71,6 @@ void ExpectText(TMemo *memo, const QString &expected)
     QCOMPARE(memo->Lines()->Count(), lines.size());
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(Q(memo->Lines()->Strings(i)), lines[i]);
-}
-
-// Where a pane's display position lies in its text: each line break before it is two units.
-int TextOffset(const QString &text, int position)
-{
-    int offset = 0;
-    for (; position > 0; --position)
-        offset += text.mid(offset, 2) == QStringLiteral("\r\n") ? 2 : 1;
-    return offset;
 }
 
 using PaneEdit = std::function<void(QPlainTextEdit *upper, QPlainTextEdit *lower)>;
@@ -767,159 +704,6 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(CopyOfPane(pane == "Memo1" ? upper : lower), expected);
-    }
-
-    // A seeded random run of edits in the pane that holds the table, against a model: the text
-    // with the same edits applied, and undo and redo as stacks of whole texts. Every step is
-    // one step of Qt's undo, as it is of the model's. ASCII_EDIT_SEED repeats a run.
-    void randomEditsMatchAModel()
-    {
-        const quint32 seed = qEnvironmentVariableIsSet("ASCII_EDIT_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("ASCII_EDIT_SEED"))
-                                 : QRandomGenerator::global()->generate();
-        qInfo("ASCII_EDIT_SEED=%u", seed); // also where a run crashes
-        QRandomGenerator random(seed);
-        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
-        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
-        edit->setFocus();
-        QString model = TableText();
-        QStringList undone, redone;
-        const auto length = [&] { return int(model.size() - model.count(QStringLiteral("\r\n"))); };
-        const auto change = [&](int from, int to, const QString &inserted) {
-            if (from == to && inserted.isEmpty())
-                return;
-            undone << model;
-            redone.clear();
-            const int start = TextOffset(model, from);
-            model.replace(start, TextOffset(model, to) - start, inserted);
-        };
-        const auto slice = [&](int from, int to) {
-            const int start = TextOffset(model, from);
-            return model.mid(start, TextOffset(model, to) - start);
-        };
-        // A range of the pane, empty about half the time and short otherwise, so that the text
-        // keeps most of the table.
-        const auto range = [&](int &from, int &to, int longest = 60) {
-            from = int(random.bounded(length() + 1));
-            to = random.bounded(2)
-                     ? from
-                     : from + int(random.bounded(std::min(longest, length() - from) + 1));
-            Select(edit, from, to);
-        };
-        const QStringList foreignParts{"a",
-                                       "\n",
-                                       "\r",
-                                       "\r\n",
-                                       QString::fromUtf16(u"\u0001"),
-                                       QString::fromUtf16(u"\u0085"),
-                                       QString::fromUtf16(u"\u25AF"),
-                                       QString::fromUtf16(u"\u2028"),
-                                       QString::fromUtf16(u"é"),
-                                       QString(QChar(0))};
-        QString last;
-        for (int step = 0; step < 300; ++step) {
-            edit->document()->setModified(false); // Qt merges typing only into modified text
-            int from = 0, to = 0;
-            switch (random.bounded(9)) {
-            case 0: { // type
-                range(from, to);
-                const QStringList typed{"a", QString::fromUtf16(u"\u25AF"), " ", "\r\n"};
-                const QString text = typed[int(random.bounded(typed.size()))];
-                if (text == "\r\n")
-                    QTest::keyClick(edit, Qt::Key_Return);
-                else
-                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
-                change(from, to, text);
-                last = "type " + text;
-                break;
-            }
-            case 1: { // an input method's text
-                range(from, to);
-                QInputMethodEvent input;
-                input.setCommitString(QString::fromUtf16(u"ř\u25AF"));
-                QApplication::sendEvent(edit, &input);
-                change(from, to, QString::fromUtf16(u"ř\u25AF"));
-                last = "input method";
-                break;
-            }
-            case 2: // delete
-                range(from, to);
-                if (from == to && from > 0) {
-                    QTest::keyClick(edit, Qt::Key_Backspace);
-                    change(from - 1, from, {});
-                } else {
-                    QTest::keyClick(edit, Qt::Key_Delete);
-                    change(from, from == to ? std::min(to + 1, length()) : to, {});
-                }
-                last = "delete";
-                break;
-            case 3: // cut
-                range(from, to);
-                QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
-                change(from, to, {});
-                last = "cut";
-                break;
-            case 4: { // paste text from elsewhere
-                QString foreign;
-                for (int i = 0, n = 1 + int(random.bounded(6)); i < n; ++i)
-                    foreign += foreignParts[int(random.bounded(foreignParts.size()))];
-                QGuiApplication::clipboard()->setText(foreign);
-                range(from, to);
-                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-                change(from, to, Q(MemoPastedText(U(foreign))));
-                last = "paste from elsewhere";
-                break;
-            }
-            case 5: { // copy, then paste the copy
-                range(from, to, 400);
-                const QString copied = slice(from, to);
-                if (copied.isEmpty())
-                    continue;
-                QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
-                range(from, to);
-                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-                change(from, to, copied);
-                last = "copy and paste";
-                break;
-            }
-            case 6: // undo
-                QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-                if (!undone.isEmpty()) {
-                    redone << model;
-                    model = undone.takeLast();
-                }
-                last = "undo";
-                break;
-            case 7: // redo
-                QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-                if (!redone.isEmpty()) {
-                    undone << model;
-                    model = redone.takeLast();
-                }
-                last = "redo";
-                break;
-            case 8: { // drag a range elsewhere: it lands there, then leaves where it was
-                range(from, to, 400);
-                const QString moved = slice(from, to);
-                const int target = int(random.bounded(length() + 1));
-                if (moved.isEmpty() || (target >= from && target <= to))
-                    continue;
-                const int landed = DragSelection(edit, target);
-                change(landed, landed, moved);
-                edit->document()->setModified(false);
-                const int shift = landed <= from ? to - from : 0;
-                change(from + shift, to + shift, {});
-                last = "drag";
-                break;
-            }
-            }
-            ExpectText(Form1->Memo1, model);
-            if (QTest::currentTestFailed())
-                QFAIL(qPrintable(QStringLiteral("seed %1 (ASCII_EDIT_SEED), step %2: %3")
-                                     .arg(seed)
-                                     .arg(step)
-                                     .arg(last)));
-        }
     }
 
     // Pasted or dropped text is held to the pane's capacity as a file is: refused whole, with

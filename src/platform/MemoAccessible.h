@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class MemoWidget;
+
+// A pane as screen readers and on-screen keyboards see it: its text as it shows it, one offset a
+// position of its document (a line break is "\n"), its caret and selection; and the text they
+// put in or take out goes through the pane's one door, held to its capacity, as typing does.
+class MemoAccessible
+    : public QAccessibleWidget
+    , public QAccessibleTextInterface
+    , public QAccessibleEditableTextInterface
+{
+public:
+    explicit MemoAccessible(MemoWidget *pane);
+
+    // Gives panes this interface in place of Qt's own.
+    static void Install();
+
+    void *interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text kind, const QString &text) override;
+
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint &point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString &text) override;
+    void replaceText(int startOffset, int endOffset, const QString &text) override;
+
+private:
+    MemoWidget *Pane() const;
+    // An offset within the document's text.
+    int Clamped(int offset) const;
+};
