@@ -137,7 +137,13 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     if (TypesText(event) && !isReadOnly()) {
         const QTextCursor cursor = textCursor();
         if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), FromQString(event->text()),
-                       true))
+                       Step::Typing))
+            ensureCursorVisible();
+        return;
+    }
+    int from = 0, to = 0;
+    if (DeletesAt(event, from, to) && !isReadOnly()) {
+        if (from < to && InsertText(from, to, {}, Step::Deleting))
             ensureCursorVisible();
         return;
     }
@@ -197,14 +203,47 @@ void MemoWidget::inputMethodEvent(QInputMethodEvent *event)
         from = std::clamp(cursor.position() + event->replacementStart(), block.position(), end);
         to = std::clamp(from + event->replacementLength(), from, end);
     }
-    if (InsertText(from, to, FromQString(event->commitString()), true))
+    if (InsertText(from, to, FromQString(event->commitString()), Step::Typing))
         ensureCursorVisible();
     QInputMethodEvent composing(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&composing);
     event->accept();
 }
 
-bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, bool typed)
+bool MemoWidget::DeletesAt(const QKeyEvent *event, int &from, int &to) const
+{
+    QTextCursor cursor = textCursor();
+    from = cursor.selectionStart();
+    to = cursor.selectionEnd();
+    const bool back = event->key() == Qt::Key_Backspace
+                      && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (!back && !event->matches(QKeySequence::Delete)
+        && !event->matches(QKeySequence::DeleteStartOfWord)
+        && !event->matches(QKeySequence::DeleteEndOfWord))
+        return false;
+    if (cursor.hasSelection())
+        return true;
+    if (back) {
+        // A code unit, or a surrogate pair whole; at the start of a line, its break.
+        from = std::max(0, to - 1);
+        const QString before = document()->findBlock(from).text();
+        const int inBlock = from - document()->findBlock(from).position();
+        if (inBlock > 0 && inBlock < before.size() && before[inBlock].isLowSurrogate()
+            && before[inBlock - 1].isHighSurrogate())
+            --from;
+        return true;
+    }
+    // A cluster, or a word, as Qt's own keys take them.
+    cursor.movePosition(event->matches(QKeySequence::Delete)            ? QTextCursor::NextCharacter
+                        : event->matches(QKeySequence::DeleteEndOfWord) ? QTextCursor::NextWord
+                                                                        : QTextCursor::PreviousWord,
+                        QTextCursor::KeepAnchor);
+    from = cursor.selectionStart();
+    to = cursor.selectionEnd();
+    return true;
+}
+
+bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step step)
 {
     const UnicodeString kept = text.substr(0, text.find(u'\0'));
     if (!Admit(kept, from, from, to))
@@ -212,11 +251,14 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, bool ty
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    const bool goesOn = typed && from == to && from == m_typedEnd
-                        && document()->revision() == m_typedRevision && document()->isModified();
+    const bool follows =
+        step == Step::Typing ? from == to && from == m_lastAt : to == m_lastAt || from == m_lastAt;
+    const bool goesOn = step != Step::Own && step == m_lastStep && follows
+                        && document()->revision() == m_lastRevision && document()->isModified();
     InsertMemoText(cursor, kept, goesOn);
-    m_typedEnd = typed ? cursor.position() : -1;
-    m_typedRevision = document()->revision();
+    m_lastStep = step;
+    m_lastAt = cursor.position();
+    m_lastRevision = document()->revision();
     return true;
 }
 

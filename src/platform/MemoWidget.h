@@ -37,10 +37,12 @@ public:
     // Says why an insertion was refused, once Qt's event is over.
     std::function<void()> Refused;
 
+    // How an edit stands to the one before it in undo: a step of its own, or, where it follows
+    // on from the one before of its kind, part of it, as Qt joins typing and deleting keys.
+    enum class Step { Own, Typing, Deleting };
     // Puts the user's text in place of [from, to), held to the pane's capacity; false where it
-    // was refused. Screen readers and on-screen keyboards, too, put their text in here. Typed
-    // text goes on the step of undo of the text typed just before it, as Qt's typing does.
-    bool InsertText(int from, int to, const UnicodeString &text, bool typed = false);
+    // was refused. Screen readers and on-screen keyboards, too, put their text in here.
+    bool InsertText(int from, int to, const UnicodeString &text, Step step = Step::Own);
     // Undoes or redoes a step of the pane's.
     void Replay(bool redo);
 
@@ -83,10 +85,13 @@ private:
     QRect SpanRect(int from, int to) const;
 
     int m_wheelDelta = 0;
-    // Where the text typed last ends, and the document's revision after it: typing there goes
-    // on the same step of undo while the document holds changes.
-    int m_typedEnd = -1;
-    int m_typedRevision = -1;
+    // The keys that delete, and the positions [from, to) one deletes, or none.
+    bool DeletesAt(const QKeyEvent *event, int &from, int &to) const;
+    // The last edit's kind, where the caret stood after it, and the document's revision then:
+    // an edit of the same kind there goes on the same step while the document holds changes.
+    Step m_lastStep = Step::Own;
+    int m_lastAt = -1;
+    int m_lastRevision = -1;
     bool m_dropAdmitted = false; // a drop under way was held to the pane's capacity
     MemoLayout *m_layout;
     // What waits until Qt's paste or drop is over: showing the caret, saying why a paste was

@@ -235,6 +235,33 @@ private slots:
         QVERIFY(m_form->Memo->Text().size() > 2);
     }
 
+    // Keys that delete, pressed one after another as people do, are one step of undo, as Qt
+    // makes them, also where they change how the marks after them are shown.
+    void deletingKeysAreOneStep_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+        QTest::newRow("delete") << int(Qt::Key_Delete);
+    }
+
+    void deletingKeysAreOneStep()
+    {
+        QFETCH(int, key);
+        const QString text =
+            "o" + QString(QChar(0x0301)).repeated(40) + "x" + QString(QChar(0x0301)).repeated(40);
+        m_form->Memo->SetText(U(text));
+        Select(m_edit, 42, 42); // after the x
+        QTest::keyClick(m_edit, Qt::Key_A);
+        m_edit->document()->setModified(false);
+        Select(m_edit, 43, 43);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_edit, Qt::Key(key));
+        QCOMPARE(ShownFault(*m_edit->document()), QString());
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Q(m_form->Memo->Text()), text.left(42) + "a" + text.mid(42));
+        QCOMPARE(ShownFault(*m_edit->document()), QString());
+    }
+
     // Qt gives a fragment of plain text the format of the character before it, a hidden one's
     // too: a ▯ put in that way after a ▯ of U+0001 reads back as U+0001. Nothing of the pane
     // puts text in so; should a Qt update change it, this says so.
