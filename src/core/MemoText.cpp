@@ -74,7 +74,11 @@ bool FitsMemo(const MemoCost &cost)
         || cost.heaviestLine > MemoMaxLine || cost.longestLine > MemoMaxLine
         || cost.hiddenRuns > MemoMaxHiddenRuns)
         return false;
+    return MemoBytes(cost) <= MemoBudget;
+}
+
+size_t MemoBytes(const MemoCost &cost)
+{
     return MemoUnitCost * cost.units + MemoLineCost * cost.lines
-               + MemoLaidOutUnitCost * cost.longestLine
-           <= MemoBudget;
+           + MemoLaidOutUnitCost * cost.longestLine;
 }

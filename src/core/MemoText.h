@@ -160,15 +160,20 @@ MemoCost MeasureMemoText(const UnicodeString &text);
 
 // What a character costs a pane to lay out on a long line, against a Latin letter: about twice
 // as much for one of the Brahmic scripts of India and South-East Asia, three times for one of
-// Chinese, Japanese or Korean, and 45 times for an emoji that a zero width joiner ties to the
-// one before (a family, say, which Qt looks for in every font). Measured in the pane under Xvfb
-// with Noto fonts: 0.7 to 1.2 µs a Latin letter, 1.7 times that for Devanagari, 2.4 for Korean,
-// 3.7 for Chinese, 110 µs a family of three; Greek, Cyrillic, Arabic, Hebrew and emoji on their
-// own within a third of Latin. What the pane shows as the symbol costs what a letter does.
+// Chinese, Japanese or Korean (these two whatever they are), three times for a mark or anything
+// else that stacks on the character before it (an extender of its grapheme cluster: accents,
+// joiners, tags, skin tones), and 45 times for an emoji that a zero width joiner ties to the one
+// before (a family, say, which Qt looks for in every font). Measured in the pane under Xvfb: 0.7
+// to 1.2 µs a Latin letter; with Noto fonts 1.7 times that for Devanagari, 2.4 for Korean, 3.7 for
+// Chinese, 110 µs a family of three; with the fonts of a bare machine 2.7 times for stacked
+// marks, 1.6 for emoji with skin tones, 1.5 for tags; Greek, Cyrillic, Arabic, Hebrew and emoji on
+// their own within a third of Latin (benchmarks/layout_limits.sh). What the pane shows as the
+// symbol costs what a letter does.
 enum class LayoutClass { Plain, Complex, Wide, Pictograph };
 LayoutClass LayoutClassOf(char32_t codePoint);
 constexpr size_t MemoComplexWeight = 2;
 constexpr size_t MemoWideWeight = 3;
+constexpr size_t MemoMarkWeight = 3;
 constexpr size_t MemoJoinedWeight = 45;
 
 // One code unit of a text being measured, or of the bytes it will be decoded from: the code
@@ -248,20 +253,18 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
             continue;
         }
         hidden = 0;
-        switch (LayoutClassOf(unit.codePoint)) {
-        case LayoutClass::Wide:
+        const LayoutClass layoutClass = LayoutClassOf(unit.codePoint);
+        const GraphemeClass stacking = GraphemeClassOf(unit.codePoint);
+        if (layoutClass == LayoutClass::Wide)
             weight += unit.weight * MemoWideWeight;
-            break;
-        case LayoutClass::Complex:
+        else if (layoutClass == LayoutClass::Complex)
             weight += unit.weight * MemoComplexWeight;
-            break;
-        case LayoutClass::Pictograph:
-            weight += unit.weight * (joined ? MemoJoinedWeight : 1);
-            break;
-        case LayoutClass::Plain:
+        else if (stacking == GraphemeClass::Extend || stacking == GraphemeClass::SpacingMark)
+            weight += unit.weight * MemoMarkWeight;
+        else if (layoutClass == LayoutClass::Pictograph && joined)
+            weight += unit.weight * MemoJoinedWeight;
+        else
             weight += unit.weight;
-            break;
-        }
         joined = unit.codePoint == 0x200D;
     }
     endLine();
@@ -285,6 +288,12 @@ constexpr size_t MemoMaxLine = size_t(1) << 21;
 // 1.5 µs to put in: a text holds at most about a million of them.
 constexpr size_t MemoMaxHiddenRuns = size_t(1) << 20;
 bool FitsMemo(const MemoCost &cost);
+
+// The memory a pane spends on a text of that cost, at most: what FitsMemo holds to MemoBudget.
+size_t MemoBytes(const MemoCost &cost);
+
+// Whether text may go into a pane, and why not.
+enum class MemoAdmission { Admitted, BeyondCapacity, OutOfMemory };
 
 // No file larger than this can hold a text that fits: even where two bytes give one code unit
 // (UTF-16, or four bytes of UTF-8 giving two), a byte-order mark before them.

@@ -268,13 +268,22 @@ private slots:
             << QString::fromUtf8("👨‍👩‍👧 ") << 11'000 << "" << true;
         QTest::newRow("families of three, 12,000 on a line")
             << QString::fromUtf8("👨‍👩‍👧 ") << 12'000 << "" << false;
-        QTest::newRow("a letter and one accent, 2^21 times")
-            << "a" + acute << 1'048'576 << "" << true;
-        // Beyond a cluster's length, accents are shown as the symbol, which costs a letter.
-        QTest::newRow("2^21 - 1 accents on a letter") << acute << 2'097'151 << "" << true;
-        QTest::newRow("2^21 accents on a letter") << acute << 2'097'152 << "" << false;
-        QTest::newRow("an accent and a non-joiner, 2^20 times")
-            << acute + QChar(0x200C) << 1'048'575 << "" << true;
+        QTest::newRow("a letter and one accent, 2^19 times")
+            << "a" + acute << 524'288 << "" << true;
+        QTest::newRow("a letter and one accent, 2^19 + 1 times")
+            << "a" + acute << 524'289 << "" << false;
+        // An accent costs three letters; beyond a cluster's length one in 31 is shown as the
+        // symbol, which costs one.
+        QTest::newRow("700,000 accents on a letter") << acute << 700'000 << "" << true;
+        QTest::newRow("720,000 accents on a letter") << acute << 720'000 << "" << false;
+        QTest::newRow("an accent and a non-joiner, 340,000 times")
+            << acute + QChar(0x200C) << 340'000 << "" << true;
+        QTest::newRow("an accent and a non-joiner, 360,000 times")
+            << acute + QChar(0x200C) << 360'000 << "" << false;
+        QTest::newRow("tags, 340,000")
+            << QString::fromUtf16(u"\U000E0061") << 340'000 << "" << true;
+        QTest::newRow("tags, 360,000")
+            << QString::fromUtf16(u"\U000E0061") << 360'000 << "" << false;
         QTest::newRow("99 accents on a letter, on 20,000 lines")
             << "\na" + acute.repeated(99) << 20'000 << "" << true;
     }
