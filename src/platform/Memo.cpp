@@ -6,6 +6,7 @@
 #include "MemoDocument.h"
 #include "MemoText.h"
 #include "MemoWidget.h"
+#include "MemoryRoom.h"
 #include "QtBridge.h"
 #include "TextDecode.h"
 #include "TextFile.h"
@@ -94,8 +95,14 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
     // Refused from the bytes, before decoding: a file too large costs no more than itself.
     std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes);
-    if (!bytes || !FitsMemo(MeasureEncodedText(*bytes, SystemAnsiCodePage())))
+    if (!bytes)
         throw EInvalidOperation(kBeyondCapacity);
+    const MemoCost cost = MeasureEncodedText(*bytes, SystemAnsiCodePage());
+    if (!FitsMemo(cost))
+        throw EInvalidOperation(kBeyondCapacity);
+    // Qt's document does not survive running out of memory: what does not fit is not begun.
+    if (MemoBytes(cost) > MemoryRoom())
+        throw std::bad_alloc();
     UnicodeString text = UpToNul(DecodeText(*bytes, SystemAnsiCodePage()));
     bytes.reset();
     // No painting until the whole text is in, also when putting it in fails.
@@ -134,8 +141,12 @@ TMemo::TMemo(TForm *owner)
     m_widget->Admits = [this](const UnicodeString &text, int at, int removeFrom, int removeTo) {
         return Admits(text, at, removeFrom, removeTo);
     };
-    m_widget->Refused = [this] {
-        Fire([](TObject *) { throw EInvalidOperation(kBeyondCapacity); });
+    m_widget->Refused = [this](MemoAdmission why) {
+        Fire([why](TObject *) {
+            if (why == MemoAdmission::OutOfMemory)
+                throw std::bad_alloc();
+            throw EInvalidOperation(kBeyondCapacity);
+        });
     };
 }
 
@@ -198,7 +209,7 @@ void TMemo::FitWrapMode(size_t longestLine, bool newText)
 // measured as they will be. The pane's other lines were held to the same when they came in, so
 // where the whole is far from the limits (as it is for all but the largest texts) nothing else
 // is read.
-bool TMemo::Admits(const UnicodeString &text, int at, int removeFrom, int removeTo)
+MemoAdmission TMemo::Admits(const UnicodeString &text, int at, int removeFrom, int removeTo)
 {
     const QTextDocument *document = m_widget->document();
     const QTextBlock first = document->findBlock(std::min(at, removeFrom));
@@ -236,10 +247,17 @@ bool TMemo::Admits(const UnicodeString &text, int at, int removeFrom, int remove
         whole.hiddenRuns =
             counted.hiddenRuns - std::min(counted.hiddenRuns, before.hiddenRuns) + after.hiddenRuns;
         if (!FitsMemo(whole))
-            return false;
+            return MemoAdmission::BeyondCapacity;
     }
+    // What the lines will hold more than before, against the memory the program can take.
+    MemoCost added;
+    added.units = after.units - std::min(after.units, before.units);
+    added.lines = after.lines - std::min(after.lines, before.lines);
+    added.longestLine = after.longestLine;
+    if (MemoBytes(added) > MemoryRoom())
+        return MemoAdmission::OutOfMemory;
     FitWrapMode(after.longestLine, false);
-    return true;
+    return MemoAdmission::Admitted;
 }
 
 // Called before the document lays an edit out: a long line typed, pasted or brought back by an

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Control.h"
+#include "MemoText.h"
 #include "UnicodeString.h"
 
 #include <functional>
@@ -101,7 +102,7 @@ private:
     friend class TStrings;
     void Append(const UnicodeString &text);
     void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
-    bool Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);
+    MemoAdmission Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);
     void Edited(int position, int added);
     void FitWrapMode(size_t longestLine, bool newText);
     QString TipAt(int position, TMemoTipCause cause, int &from, int &to) const;

@@ -56,7 +56,7 @@ MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
     connect(&m_showCaret, &QTimer::timeout, this, &MemoWidget::ensureCursorVisible);
     connect(&m_refuse, &QTimer::timeout, this, [this] {
         if (Refused)
-            Refused();
+            Refused(m_refused);
     });
     connect(&m_followCaret, &QTimer::timeout, this, &MemoWidget::FollowCaret);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -496,7 +496,8 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
 
 bool MemoWidget::Admit(const UnicodeString &text, int at, int removeFrom, int removeTo)
 {
-    if (!Admits || Admits(text, at, removeFrom, removeTo))
+    m_refused = Admits ? Admits(text, at, removeFrom, removeTo) : MemoAdmission::Admitted;
+    if (m_refused == MemoAdmission::Admitted)
         return true;
     m_refuse.start();
     return false;

@@ -7,8 +7,9 @@
 #include <QTextBlock>
 #include <QTimer>
 
-class QMenu;
 #include <functional>
+
+class QMenu;
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
 // at paragraph ends, and hides its selection while it does not have the focus. Copies hold the
@@ -33,9 +34,10 @@ public:
     std::function<void(int steps)> Zoom;
     // Whether the text may go in at the position `at`, the positions [removeFrom, removeTo)
     // taken out with it (positions as they are before either).
-    std::function<bool(const UnicodeString &text, int at, int removeFrom, int removeTo)> Admits;
+    std::function<MemoAdmission(const UnicodeString &text, int at, int removeFrom, int removeTo)>
+        Admits;
     // Says why an insertion was refused, once Qt's event is over.
-    std::function<void()> Refused;
+    std::function<void(MemoAdmission why)> Refused;
 
     // How an edit stands to the one before it in undo: a step of its own, or, where it follows
     // on from the one before of its kind, part of it, as Qt joins typing and deleting keys.
@@ -98,6 +100,7 @@ private:
     // refused. The document is laid out anew only then.
     QTimer m_showCaret;
     QTimer m_refuse;
+    MemoAdmission m_refused = MemoAdmission::Admitted;
     // A tip shown at the caret is open: it follows the caret once the move (and any scrolling it
     // causes) is over.
     bool m_caretTip = false;

@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -161,18 +162,25 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
         return std::nullopt;
     // Whole blocks, which files in /proc such as pagemap insist on, and one byte over the limit.
     const auto blocks = [](size_t size) { return (size + 65535) / 65536 * 65536; };
-    const size_t most = blocks(limit + 1);
-    // Room for the size the file reports and a byte more, which tells that it has not grown;
-    // a file that reports no size (empty, or in /proc) gets room as its bytes come.
+    // Room for the size the file reports and a byte more, which tells that it has not grown.
+    // What a file holds beyond that (one that reports no size, in /proc, and may never end) is
+    // read in pieces, so that reading never holds more than the limit and one piece.
+    constexpr size_t kPiece = size_t(16) << 20;
     std::string bytes;
-    bytes.resize(std::min(blocks(static_cast<size_t>(info.st_size) + 1), most));
-    size_t done = 0;
+    bytes.resize(std::min(blocks(static_cast<size_t>(info.st_size) + 1), blocks(limit + 1)));
+    std::vector<std::string> pieces;
+    size_t done = 0;  // of the buffer read into last
+    size_t total = 0; // of them all
     for (;;) {
-        if (done > limit)
+        if (total > limit)
             return std::nullopt;
-        if (done == bytes.size())
-            bytes.resize(std::min(2 * bytes.size(), most));
-        const ssize_t got = ::read(file.get(), &bytes[done], bytes.size() - done);
+        std::string &into = pieces.empty() ? bytes : pieces.back();
+        if (done == into.size()) {
+            pieces.emplace_back(kPiece, '\0');
+            done = 0;
+            continue;
+        }
+        const ssize_t got = ::read(file.get(), &into[done], into.size() - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -180,10 +188,20 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
         if (got == 0)
             break;
         done += static_cast<size_t>(got);
+        total += static_cast<size_t>(got);
     }
-    if (done > limit)
+    if (total > limit)
         return std::nullopt;
-    bytes.resize(done);
+    if (pieces.empty()) {
+        bytes.resize(done);
+        return bytes;
+    }
+    pieces.back().resize(done);
+    bytes.reserve(total);
+    for (std::string &piece : pieces) {
+        bytes += piece;
+        std::string().swap(piece);
+    }
     return bytes;
 }
 

@@ -190,7 +190,8 @@ wait "$app" || fail "exit code $? after the error box"
 rmdir "$empty"
 
 # An introduction of a letter with 2^21 - 1 accents stacked on it, within every limit on its size
-# but some 90 s of Qt's layout, is refused within a few seconds, and the window comes up.
+# but three times a line of letters to lay out, is refused within a few seconds, and the window
+# comes up.
 stacked=$(mktemp -d)
 { printf '\xEF\xBB\xBFa'; yes $'\xCC\x81' | tr -d '\n' | head -c $((2 * (2 ** 21 - 1))) || true; } >"$stacked/t11_uvod.txt"
 began=$(date +%s%N)
@@ -225,6 +226,25 @@ if [ -z "${LSAN_OPTIONS:-}" ]; then
     done
 fi
 
+# A document that fits the pane's limits but not the memory the program may take (64 MiB of
+# lines in 800 MB of address space): "Out of memory." before it is begun, then the window.
+if [ -z "${LSAN_OPTIONS:-}" ]; then
+    big=$(mktemp -d)
+    { yes 'Kody znaku 0 az 255: radek textu o osmdesati znacich, jak je v souborech obvykle.' \
+        | head -c 64M || true; } >"$big/t11_uvod.txt"
+    (cd "$big" && ulimit -v 800000 && exec timeout 60 "$program") &
+    app=$!
+    box=$(xsession_window '^ascii-tabulka$')
+    [ -n "$box" ] || fail "no error box for 64 MiB in 800 MB"
+    import -window "$box" "$artifacts/out-of-memory.png"
+    wmctrl -i -c "$box"
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window after running out of memory"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? after running out of memory"
+    rm -rf "$big"
+fi
+
 # Without a display: one line on standard error and exit code 1, no abort.
 for display in unset :99; do
     code=0
@@ -242,4 +262,4 @@ code=0
 said=$(cd "$documents" && QT_QPA_PLATFORM=nosuchplugin "$program" 2>&1 >/dev/null) || code=$?
 [ "$code" -eq 1 ] && [[ $said == *"cannot create the window: "*'platform plugin "nosuchplugin"'* ]] \
     || fail "with a plugin that does not exist (exit code $code) it said: $said"
-echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; refuses a letter with 2^21 - 1 accents at once; leaves no session bus; works with 20 descriptors and says why not with 19; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"
+echo "e2e: window 800x600, table and credit line shown, closed with exit code 0; refuses a letter with 2^21 - 1 accents at once; says Out of memory before 64 MiB that would not fit 800 MB; leaves no session bus; works with 20 descriptors and says why not with 19; works with a standard descriptor closed; without a display says so and ends with 1; screenshots in $artifacts"

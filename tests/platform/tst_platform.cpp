@@ -416,6 +416,21 @@ private slots:
         QVERIFY(ReadTextFile(u"doc.txt", 0) == std::nullopt);
     }
 
+    // A file that reports no size but ends is read whole, however far beyond its first block:
+    // the memory map of this process, with a line for each of its many mappings.
+    void fileBeyondItsSizeIsReadWhole()
+    {
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        if (!maps.open(QIODevice::ReadOnly) || maps.readAll().size() < (1 << 17))
+            QSKIP("no /proc/self/smaps of over 128 KiB here");
+        const std::optional<std::string> read = ReadTextFile(u"/proc/self/smaps", 1 << 26);
+        QVERIFY(read);
+        QVERIFY(read->size() > (1 << 17));
+        QVERIFY(read->back() == '\n');
+        QVERIFY(read->find("VmFlags:") != std::string::npos);
+        QVERIFY(read->find('\0') == std::string::npos);
+    }
+
     // A line far beyond word wrapping's reach is wrapped anywhere, and the next text that has
     // none goes back to word boundaries.
     void longLinesWrapAnywhere()
