@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
+#include "ProgramScale.h"
 #include "QtBridge.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 
 TApplication *Application = nullptr;
 
@@ -209,39 +211,6 @@ void OpenStandardStreams()
     }
 }
 
-// Scale factors a screen can show: at 8 the window is 6400 x 4800 pixels, below a quarter its
-// text cannot be read. Beyond them Qt never shows the window, or takes gigabytes for it.
-constexpr double kSmallestScale = 0.25;
-constexpr double kLargestScale = 8;
-
-// Takes QT_SCALE_FACTOR from Qt where Qt does not handle it: below 1 Qt shrinks the window but not
-// what is in it, and at 0 it hangs. Returns the factor the forms apply themselves: a factor below
-// 1, else 1 (Qt keeps the larger ones; one that is no positive number counts as 1). A factor
-// outside what a screen can show is held to it, and said so on standard error.
-double TakeScaleFactor()
-{
-    const QByteArray value = qgetenv("QT_SCALE_FACTOR");
-    if (value.isEmpty())
-        return 1.0;
-    bool ok = false;
-    const double asked = value.toDouble(&ok);
-    if (!ok || !std::isfinite(asked) || asked <= 0) {
-        qunsetenv("QT_SCALE_FACTOR");
-        return 1.0;
-    }
-    const double factor = std::clamp(asked, kSmallestScale, kLargestScale);
-    if (factor != asked)
-        (void)std::fprintf(stderr,
-                           "%s: QT_SCALE_FACTOR %s is beyond what a screen shows; using %g\n",
-                           g_programName, value.constData(), factor);
-    if (factor >= 1) {
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
-        return 1.0;
-    }
-    qunsetenv("QT_SCALE_FACTOR");
-    return factor;
-}
-
 // Qt needs descriptors to show anything: the display's connection, its event notifiers, font
 // files, the shared memory of a window's pixels. With too few it shows error boxes without text,
 // or waits for the display for ever. Takes what the hard limit allows where the soft one is lower.
@@ -322,7 +291,7 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
                            std::strerror(EMFILE));
         return 1;
     }
-    SetProgramScale(TakeScaleFactor());
+    SetProgramScale(TakeScaleSettings(g_programName));
     ForgoAutolaunchedBus();
     // Qt reads its own options from the command line; this program takes none.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -338,6 +307,12 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
             QMessageLogContext context(nullptr, 0, nullptr, name.constData());
             qt_message_output(type, context, message);
         }
+    }
+    // A scale that Qt takes only as it starts: the program starts anew with it.
+    if (toolkit && ScreensNeedNewStart(g_programName)) {
+        toolkit.reset();
+        (void)std::fflush(nullptr);
+        ::execv("/proc/self/exe", argv);
     }
     QApplication::setQuitOnLastWindowClosed(false); // only closing the main form ends the program
 

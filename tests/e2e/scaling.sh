@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program at screen scales 1, 2, 0.75 and 1.5 (QT_SCALE_FACTOR) and checks that the
 # window scales as one: at 2 and 0.75 its outer size and the edges of both panes lie at twice and
-# three quarters their places at 1. A factor that is no positive number counts as 1, one beyond
-# what a screen shows is held to 8 or a quarter. Keeps a screenshot at each scale. Usage: scaling.sh <program> <artifact folder>
+# three quarters their places at 1. A factor that is no positive number counts as 1, a scale
+# beyond what a screen shows (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_FONT_DPI, Xft.dpi) is
+# held to 8 or a quarter. Keeps a screenshot at each scale. Usage: scaling.sh <program> <artifact folder>
 set -euo pipefail
 program=$(realpath "$1")
 artifacts=$2
@@ -71,20 +72,36 @@ scaled 0.75 "$at075"
 for bad in 0 -2 abc; do
     [ "$(measure "$bad" | cut -d' ' -f1-2)" = "$w1 $h1" ] || fail "QT_SCALE_FACTOR=$bad does not give the window at 1"
 done
-# Factors beyond what a screen shows are held to 8 and a quarter, with one line saying so: the
-# window still comes up, within a few hundred MiB, and closes with exit code 0.
-for extreme in 1e9:8 100:8 1e-9:0.25; do
-    factor=${extreme%%:*} used=${extreme#*:}
-    (cd "$documents" && QT_SCALE_FACTOR=$factor exec timeout 60 "$program" 2>"$artifacts/scale-$factor.txt") &
+# Scales beyond what a screen shows, from any setting, are held to 8 and a quarter, and one that
+# is no scale counts as 1, with one line naming it: the window still comes up, within a few
+# hundred MiB, and closes with exit code 0. An X resource Xft.dpi beyond is taken as the
+# screen's own dots per inch.
+held() { # held <name> <what it said, as a pattern> <environment assignments...>
+    local name=$1 said=$2 app window peak
+    shift 2
+    (cd "$documents" && exec env "$@" timeout 60 "$program" 2>"$artifacts/scale-$name.txt") &
     app=$!
     window=$(xsession_window '^ASCII tabulka$')
-    [ -n "$window" ] || fail "no window at QT_SCALE_FACTOR=$factor"
+    [ -n "$window" ] || fail "no window with $name"
     sleep 0.5
-    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$(pgrep -P "$app" || echo "$app")/status" 2>/dev/null || echo 0)
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$(pgrep -f -n "^$program\$" || echo "$app")/status" 2>/dev/null || echo 0)
     wmctrl -i -c "$window"
-    wait "$app" || fail "exit code $? at QT_SCALE_FACTOR=$factor"
-    grep -q "QT_SCALE_FACTOR $factor .*using $used\$" "$artifacts/scale-$factor.txt" \
-        || fail "at QT_SCALE_FACTOR=$factor it said: $(cat "$artifacts/scale-$factor.txt")"
-    [ "${peak:-0}" -lt $((512 * 1024)) ] || fail "peak memory $((peak / 1024)) MiB at QT_SCALE_FACTOR=$factor"
+    wait "$app" || fail "exit code $? with $name"
+    [ "$(grep -c -v XDG_RUNTIME_DIR "$artifacts/scale-$name.txt")" = 1 ] \
+        && grep -q -E "$said" "$artifacts/scale-$name.txt" \
+        || fail "with $name it said: $(cat "$artifacts/scale-$name.txt")"
+    [ "${peak:-0}" -lt $((512 * 1024)) ] || fail "peak memory $((peak / 1024)) MiB with $name"
+}
+held factor-1e9 'QT_SCALE_FACTOR 1e9 .*using 8$' QT_SCALE_FACTOR=1e9
+held factor-100 'QT_SCALE_FACTOR 100 .*using 8$' QT_SCALE_FACTOR=100
+held factor-1e-9 'QT_SCALE_FACTOR 1e-9 .*using 0.25$' QT_SCALE_FACTOR=1e-9
+for none in inf nan -2; do
+    held "factor$none" "QT_SCALE_FACTOR $none is no scale a screen shows; using 1\$" QT_SCALE_FACTOR=$none
 done
-echo "scaling: the window at 2 and 0.75 is that factor times the window at 1, a factor that is no positive number counts as 1, and one beyond 8 or below a quarter is held there; screenshots in $artifacts"
+held screens-1e9 'QT_SCREEN_SCALE_FACTORS 1e9 .*using 8$' QT_SCREEN_SCALE_FACTORS=1e9
+held screens-0.01 'QT_SCREEN_SCALE_FACTORS 0.01 .*using 0.25$' QT_SCREEN_SCALE_FACTORS=0.01
+held font-dpi 'QT_FONT_DPI 1000000 .*using 768$' QT_FONT_DPI=1000000
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	1000000"
+held xft-dpi "the screen's 1000000 dots per inch .*using 768\$" XFT=1000000
+xprop -root -remove RESOURCE_MANAGER
+echo "scaling: the window at 2 and 0.75 is that factor times the window at 1, a factor that is no positive number counts as 1, and a scale beyond 8 or below a quarter from any setting is held there; screenshots in $artifacts"
