@@ -1025,7 +1025,8 @@ private slots:
         QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
     }
 
-    // The window's own description, edited: a name that binds to nothing stops the loading.
+    // The window's own description, edited: a name that binds to nothing stops the loading,
+    // naming the line it stands on.
     void editedDescriptionFailsNamingIt_data()
     {
         QTest::addColumn<QString>("from");
@@ -1034,12 +1035,12 @@ private slots:
         QTest::newRow("component renamed")
             << "object Memo2: TMemo"
             << "object NoSuchMemo: TMemo"
-            << "Form description, line 200: Error reading NoSuchMemo: TForm1 has no field "
+            << "Form description, line %1: Error reading NoSuchMemo: TForm1 has no field "
                "NoSuchMemo";
         QTest::newRow("handler renamed")
             << "OnClick = Button2Click"
             << "OnClick = NoSuchHandler"
-            << "Form description, line 235: Error reading Button2.OnClick: Invalid property value "
+            << "Form description, line %1: Error reading Button2.OnClick: Invalid property value "
                "(the form has no handler NoSuchHandler)";
     }
 
@@ -1052,9 +1053,10 @@ private slots:
         QVERIFY(resource.open(QIODevice::ReadOnly));
         QString description = QString::fromUtf8(resource.readAll());
         QVERIFY(description.contains(from));
+        const auto line = description.left(description.indexOf(from)).count(u'\n') + 1;
         description.replace(from, to);
         TForm1 form(nullptr);
-        QCOMPARE(ReadFormError(&form, description.toStdString()), message);
+        QCOMPARE(ReadFormError(&form, description.toStdString()), message.arg(line));
     }
 
     // Qt's own texts are Czech like the rest of the window: the panes' context menu.

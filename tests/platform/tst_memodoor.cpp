@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QInputMethodEvent>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QtTest>
 #include <functional>
@@ -121,6 +122,22 @@ private slots:
         m_form.reset();
         m_answerer.reset();
         m_app.reset();
+    }
+
+    // Characters Qt takes for the end of a block or frame, read from a file, stay characters of
+    // their line.
+    void blockAndFrameEndsFromAFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile file(QStringLiteral("doc.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF" + QString::fromUtf16(u"a\uFDD0b\uFDD1c\u2029d").toUtf8());
+        file.close();
+        m_form->Memo->Lines()->LoadFromFile(u"doc.txt");
+        QCOMPARE(Q(m_form->Memo->Text()), QString::fromUtf16(u"a\uFDD0b\uFDD1c\u2029d"));
+        QCOMPARE(m_form->Memo->Lines()->Count(), 1);
+        QCOMPARE(m_edit->document()->blockCount(), 1);
     }
 
     // Put in between "ab" and "cd" every way there is, each text comes out as it went in (from
