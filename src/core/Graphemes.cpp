@@ -69,9 +69,8 @@ bool GraphemeWalk::Take(GraphemeClass next)
     const bool joins = Joins(next);
     m_length = joins ? m_length + 1 : 1;
     m_regionalRun = next == G::RegionalIndicator ? m_regionalRun + 1 : 0;
-    if (next == G::Pictographic)
-        m_emoji = 1;
-    else if (next == G::Extend && m_emoji == 1)
+    // A pictograph, then any extenders, then a joiner.
+    if (next == G::Pictographic || (next == G::Extend && m_emoji == 1))
         m_emoji = 1;
     else if (next == G::ZWJ && m_emoji == 1)
         m_emoji = 2;

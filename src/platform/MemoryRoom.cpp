@@ -20,11 +20,12 @@ size_t MemInfo(const char *field)
     const size_t length = std::strlen(field);
     while (std::fgets(line, sizeof line, file)) {
         if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
-            std::sscanf(line + length + 1, "%zu", &kib);
+            if (std::sscanf(line + length + 1, "%zu", &kib) != 1)
+                kib = 0;
             break;
         }
     }
-    std::fclose(file);
+    (void)std::fclose(file);
     return kib * 1024;
 }
 
@@ -37,7 +38,7 @@ size_t Mapped()
     size_t pages = 0;
     if (std::fscanf(file, "%zu", &pages) != 1)
         pages = 0;
-    std::fclose(file);
+    (void)std::fclose(file);
     return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 }
 

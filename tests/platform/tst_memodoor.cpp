@@ -420,7 +420,7 @@ private slots:
                 text += parts[int(random.bounded(parts.size()))];
             return text;
         };
-        const auto exact = [](QString text) {
+        const auto exact = [](const QString &text) {
             return text.left(text.indexOf(QChar(0)) < 0 ? text.size() : text.indexOf(QChar(0)));
         };
         QString last;
