@@ -7,6 +7,7 @@
 #include "FormReader.h"
 #include "Memo.h"
 #include "MemoDocument.h"
+#include "MemoForm.h"
 #include "MemoText.h"
 #include "PaneTesting.h"
 #include "TestText.h"
@@ -21,28 +22,7 @@
 
 namespace {
 
-class TMemoForm : public TForm
-{
-public:
-    using TForm::TForm;
-    std::string ClassName() const override { return "TMemoForm"; }
-    PUBLISHED(TMemo, Memo);
-};
-
-const char *const kMemoForm = R"(object F: TMemoForm
-  ClientWidth = 420
-  ClientHeight = 300
-  Font.Height = -11
-  Font.Name = 'Tahoma'
-  TextHeight = 13
-  object Memo: TMemo
-    Left = 8
-    Top = 8
-    Width = 400
-    Height = 280
-  end
-end
-)";
+const std::string kMemoForm = MemoFormDescription(420, 300, 400, 280);
 
 // The ways text is put into a pane.
 enum class Way { OwnPaste, ForeignPaste, Drop, Typing, InputMethod, ScreenReader };

@@ -6,6 +6,7 @@
 #include "FormLoading.h"
 #include "FormReader.h"
 #include "Memo.h"
+#include "MemoForm.h"
 #include "MemoText.h"
 #include "QtBridge.h"
 #include "TestText.h"
@@ -29,16 +30,7 @@
 
 namespace {
 
-// Forms whose descriptions the tests write themselves: one with a pane, one with a button,
-// a timer and handlers.
-class TMemoForm : public TForm
-{
-public:
-    using TForm::TForm;
-    std::string ClassName() const override { return "TMemoForm"; }
-    PUBLISHED(TMemo, Memo);
-};
-
+// A form whose descriptions the tests write themselves, with a button, a timer and handlers.
 class TTestForm : public TForm
 {
 public:
@@ -74,20 +66,7 @@ std::string TestForm(const std::string &lines)
            + "  object Button: TButton\n  end\n  object Timer: TTimer\n  end\nend\n";
 }
 
-const char *const kMemoForm = R"(object F: TMemoForm
-  ClientWidth = 300
-  ClientHeight = 200
-  Font.Height = -11
-  Font.Name = 'Tahoma'
-  TextHeight = 13
-  object Memo: TMemo
-    Left = 8
-    Top = 8
-    Width = 200
-    Height = 100
-  end
-end
-)";
+const std::string kMemoForm = MemoFormDescription(300, 200, 200, 100);
 
 } // namespace
 
