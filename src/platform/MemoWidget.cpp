@@ -152,9 +152,10 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     // resets the selection's formats, which hold the control characters the pane shows.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-        QTextCursor cursor = textCursor();
-        InsertMemoText(cursor, UnicodeString(MemoLineBreak));
-        ensureCursorVisible();
+        const QTextCursor cursor = textCursor();
+        if (InsertText(cursor.selectionStart(), cursor.selectionEnd(),
+                       UnicodeString(MemoLineBreak)))
+            ensureCursorVisible();
         return;
     }
     const bool control = event->modifiers() & Qt::ControlModifier;
