@@ -9,7 +9,7 @@ build_pkgs=(cmake g++ make gettext qt6-base-dev qt6-translations-l10n fonts-deja
 test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev dbus-x11
            at-spi2-core python3-gi gir1.2-atspi-2.0 locales libc-l10n
            qt6-wayland sway grim wtype wl-clipboard weston
-           dpkg-dev file desktop-file-utils appstream lintian recode
+           dpkg-dev file desktop-file-utils appstream lintian recode unicode-data
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 
 pkgs=("${build_pkgs[@]}")
