@@ -68,8 +68,18 @@ void AttachTableReference(TMemo *memo)
             return {};
         std::vector<TMemoCopyItem> forms;
         for (const UnicodeString &form : CodeForms(cell.code))
-            forms.push_back({form, form, {}});
-        return {{u"Kopírovat znak", UnicodeString(1, static_cast<char16_t>(cell.code)), {}},
-                {u"Kopírovat kód", {}, forms}};
+            forms.push_back({form, form, {}, form.front()});
+        // The table's character, then what the same byte is in the code pages.
+        std::vector<TMemoCopyItem> characters{{u"Znak tabulky: " + InspectCode(cell.code).glyph,
+                                               UnicodeString(1, static_cast<char16_t>(cell.code)),
+                                               {},
+                                               u'T'}};
+        for (const ByteCharacter &other : CharactersOfByte(cell.code))
+            characters.push_back({other.label + u": " + UnicodeString(1, other.character),
+                                  UnicodeString(1, other.character),
+                                  {},
+                                  other.label.front()});
+        // Qt's own "Kopírovat" has K.
+        return {{u"Kopírovat znak", {}, characters, u'z'}, {u"Kopírovat kód", {}, forms, u'd'}};
     };
 }

@@ -96,11 +96,42 @@ UnicodeString Figures(char32_t value)
            + binary;
 }
 
+// What an HTML parser makes of the numeric references &#128; to &#159;: the character of
+// Windows-1252 at that byte, where it has one (HTML's table of replacements).
+constexpr char16_t kHtmlC1[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Whether a numeric reference stands for the character in HTML: none does for NUL (a parser
+// reads U+FFFD), for the C1 controls (it reads the character of Windows-1252, or reports an
+// error), nor for the other C0 controls but TAB, LF and CR, which HTML does not allow.
+bool HasHtmlReference(char32_t codePoint)
+{
+    return !IsControl(codePoint) || codePoint == 0x7F || codePoint == u'\t' || codePoint == u'\n'
+           || codePoint == u'\r';
+}
+
+// Why no reference stands for the character, with what a parser reads instead where it reads
+// something else.
+UnicodeString NoHtmlReference(char32_t codePoint)
+{
+    const UnicodeString reference = u"&#" + Decimal(codePoint) + u";";
+    if (codePoint == 0)
+        return u"žádný odkaz (" + reference + u" čte prohlížeč jako U+FFFD)";
+    if (codePoint >= 0x80 && codePoint <= 0x9F && kHtmlC1[codePoint - 0x80] != 0)
+        return u"žádný odkaz (" + reference + u" čte prohlížeč jako "
+               + UnicodeString(1, kHtmlC1[codePoint - 0x80]) + u")";
+    return u"žádný odkaz (řídicí znak v HTML není dovolen)";
+}
+
 UnicodeString Encoded(char32_t codePoint)
 {
     UnicodeString utf8;
     for (unsigned char byte : Utf16ToUtf8(Utf16Of(codePoint)))
         utf8 += (utf8.empty() ? u"" : u" ") + Hex(byte, 2);
+    if (!HasHtmlReference(codePoint))
+        return u"UTF-8 " + utf8 + u" · HTML " + NoHtmlReference(codePoint);
     UnicodeString html;
     if (const CodeName *name = CodeNameOf(codePoint); name && *name->entity)
         html = u"&" + Ascii(name->entity) + u"; ";
@@ -174,8 +205,26 @@ CodeInspection InspectCharacter(char32_t codePoint)
 std::vector<UnicodeString> CodeForms(int code)
 {
     const auto value = static_cast<char32_t>(std::clamp(code, 0, 255));
+    if (!HasHtmlReference(value))
+        return {u"U+" + Hex(value, 4), u"0x" + Hex(value, 2), Decimal(value)};
     return {u"U+" + Hex(value, 4), u"0x" + Hex(value, 2), u"&#" + Decimal(value) + u";",
             Decimal(value)};
+}
+
+std::vector<ByteCharacter> CharactersOfByte(int code)
+{
+    const auto byte = static_cast<char16_t>(std::clamp(code, 0, 255));
+    std::vector<ByteCharacter> characters;
+    for (const CodePage &page : CzechCodePages()) {
+        const char16_t unit = page.units[byte];
+        const bool known =
+            unit == byte
+            || std::any_of(characters.begin(), characters.end(),
+                           [unit](const ByteCharacter &c) { return c.character == unit; });
+        if (unit != kUndefinedByte && !IsControl(unit) && !known)
+            characters.push_back({page.label, unit});
+    }
+    return characters;
 }
 
 LineCharacter CharacterAt(const UnicodeString &line, size_t offset)

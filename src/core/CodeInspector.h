@@ -20,7 +20,8 @@ struct CodeInspection
     bool abbreviated = false; // the glyph is an abbreviation ("LF", "NBSP")
     UnicodeString meaning;    // a short Czech meaning, for the common ones
     UnicodeString unicode;    // "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
-    UnicodeString encoded;    // "UTF-8 C3 A8 · HTML &egrave; &#232;"
+    UnicodeString encoded;    // "UTF-8 C3 A8 · HTML &egrave; &#232;", or why no reference
+                              // stands for it in HTML
     UnicodeString codePagesHeading;
     std::vector<CodePageReading> codePages; // one for each of CzechCodePages(), in their order
     UnicodeString tableNote;                // why the table shows another character, for 0 and 9
@@ -33,8 +34,19 @@ CodeInspection InspectCode(int code);
 // Any character: which byte stands for it in each code page.
 CodeInspection InspectCharacter(char32_t codePoint);
 
-// The forms of a code that a user pastes into source text: "U+00E8", "0xE8", "&#232;", "232".
+// The forms of a code that a user pastes into source text: "U+00E8", "0xE8", "&#232;", "232";
+// no HTML reference where none stands for the character (NUL, C0 controls but TAB, LF and CR,
+// and the C1 controls).
 std::vector<UnicodeString> CodeForms(int code);
+
+// The characters a byte of the table stands for in the code pages where it is another printable
+// one: each with its code page's label, in the code pages' order, each character once.
+struct ByteCharacter
+{
+    UnicodeString label; // "Windows-1250"
+    char16_t character;  // u'š'
+};
+std::vector<ByteCharacter> CharactersOfByte(int code);
 
 // The character at `offset` of a line, a surrogate pair taken whole from either of its units:
 // its code point and the offsets it runs over. length 0 past the line's end.

@@ -326,15 +326,26 @@ QString TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to) cons
 
 namespace {
 
+// A caption as a menu shows it: Qt takes an & for the mark of an accelerator.
+QString MenuText(const TMemoCopyItem &item)
+{
+    QString text = ToQString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const qsizetype at =
+        item.accelerator ? text.indexOf(QChar(item.accelerator), 0, Qt::CaseInsensitive) : -1;
+    if (at >= 0)
+        text.insert(at, QLatin1Char('&'));
+    return text;
+}
+
 void AddItems(const std::vector<TMemoCopyItem> &items, QMenu *menu)
 {
     for (const TMemoCopyItem &item : items) {
         if (!item.submenu.empty()) {
-            AddItems(item.submenu, menu->addMenu(ToQString(item.caption)));
+            AddItems(item.submenu, menu->addMenu(MenuText(item)));
             continue;
         }
         const QString text = ToQString(item.text);
-        QObject::connect(menu->addAction(ToQString(item.caption)), &QAction::triggered, menu,
+        QObject::connect(menu->addAction(MenuText(item)), &QAction::triggered, menu,
                          [text] { QGuiApplication::clipboard()->setText(text); });
     }
 }

@@ -59,12 +59,14 @@ using TMemoTipEvent = std::function<std::optional<TMemoTip>(const UnicodeString 
                                                             size_t column, TMemoTipCause cause)>;
 
 // An entry the program adds to a pane's context menu that copies `text`, or, with `submenu`, a
-// submenu of such entries.
+// submenu of such entries. The caption is shown as it is (an & too); the first `accelerator` in
+// it, where given, is underlined and chooses the entry from the keyboard.
 struct TMemoCopyItem
 {
     UnicodeString caption;
     UnicodeString text;
     std::vector<TMemoCopyItem> submenu;
+    char16_t accelerator = 0;
 };
 
 // Asked for the copying entries of the context menu opened over column `column` of line `row`

@@ -521,32 +521,55 @@ private slots:
     }
 
     // The context menu over a cell copies its character and its code; Qt's entries stay.
+    // Over a cell, the menu copies the table's character, what the same byte is in each code
+    // page, and the code's forms; the entries have accelerators, and an & shows as one.
+    void contextMenuCopiesFromTheTable_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("submenu");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("copied");
+        const QString chars = QString::fromUtf8("Kopírovat &znak");
+        const QString forms = QString::fromUtf8("Kopírovat kó&d");
+        QTest::newRow("è itself") << 232 << chars << QString::fromUtf8("Znak &tabulky: è")
+                                  << QString::fromUtf8("è");
+        QTest::newRow("154: š in Windows-1250")
+            << 154 << chars << QString::fromUtf8("&Windows-1250: š") << QString::fromUtf8("š");
+        QTest::newRow("232: Φ in Kamenický (and CP437)")
+            << 232 << chars << QString::fromUtf8("&Kamenický: Φ") << QString::fromUtf8("Φ");
+        QTest::newRow("232 as U+00E8") << 232 << forms << "&U+00E8"
+                                       << "U+00E8";
+        QTest::newRow("232 as a reference, its & shown") << 232 << forms << "&&&#232;"
+                                                         << "&#232;";
+    }
+
     void contextMenuCopiesFromTheTable()
     {
-        QPlainTextEdit *edit = CaretAtCode(232);
+        QFETCH(int, code);
+        QFETCH(QString, submenu);
+        QFETCH(QString, entry);
+        QPlainTextEdit *edit = CaretAtCode(code);
         QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, edit->cursorRect().center(),
                                    edit->mapToGlobal(edit->cursorRect().center()));
         QApplication::sendEvent(edit, &keyboard);
         QMenu *menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
         QStringList captions;
-        QAction *copyChar = nullptr, *copyCode = nullptr;
+        QAction *chosen = nullptr;
         for (QAction *action : menu->actions()) {
             captions << action->text();
-            if (action->text() == QString::fromUtf8("Kopírovat znak"))
-                copyChar = action;
-            if (action->menu())
-                for (QAction *form : action->menu()->actions())
-                    if (form->text() == "U+00E8")
-                        copyCode = form;
+            if (action->text() == submenu && action->menu())
+                for (QAction *item : action->menu()->actions()) {
+                    captions << "  " + item->text();
+                    if (item->text() == entry)
+                        chosen = item;
+                }
         }
-        QVERIFY2(copyChar && copyCode, qPrintable(captions.join('|')));
+        QVERIFY2(chosen, qPrintable(captions.join('|')));
         QVERIFY2(captions.count(QString()) >= 1 && captions.size() > 4,
                  qPrintable(captions.join('|')));
-        copyChar->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("è"));
-        copyCode->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("U+00E8"));
+        chosen->trigger();
+        QTEST(QGuiApplication::clipboard()->text(), "copied");
         menu->close();
     }
 

@@ -97,7 +97,7 @@ private slots:
                              << "NUL"
                              << "nulový znak, konec řetězce"
                              << "U+0000 NULL"
-                             << "UTF-8 00 · HTML &#0;";
+                             << "UTF-8 00 · HTML žádný odkaz (&#0; čte prohlížeč jako U+FFFD)";
         QTest::newRow("TAB") << 9 << "dec 9 · hex 09 · oct 11 · bin 0000 1001"
                              << "HT"
                              << "tabulátor"
@@ -107,7 +107,8 @@ private slots:
                                                  << "EM"
                                                  << "řídicí znak C0"
                                                  << "U+0019 END OF MEDIUM"
-                                                 << "UTF-8 19 · HTML &#25;";
+                                                 << "UTF-8 19 · HTML žádný odkaz (řídicí znak v "
+                                                    "HTML není dovolen)";
         QTest::newRow("space") << 32 << "dec 32 · hex 20 · oct 40 · bin 0010 0000"
                                << "SP"
                                << "mezera"
@@ -127,7 +128,7 @@ private slots:
                              << "PAD"
                              << "řídicí znak C1"
                              << "U+0080 PADDING CHARACTER"
-                             << "UTF-8 C2 80 · HTML &#128;";
+                             << "UTF-8 C2 80 · HTML žádný odkaz (&#128; čte prohlížeč jako €)";
         QTest::newRow("NBSP") << 160 << "dec 160 · hex A0 · oct 240 · bin 1010 0000"
                               << "NBSP"
                               << "nezlomitelná mezera"
@@ -138,6 +139,30 @@ private slots:
                            << ""
                            << "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
                            << "UTF-8 C3 A8 · HTML &egrave; &#232;";
+        QTest::newRow("CR") << 13 << "dec 13 · hex 0D · oct 15 · bin 0000 1101"
+                            << "CR"
+                            << "návrat vozíku"
+                            << "U+000D CARRIAGE RETURN"
+                            << "UTF-8 0D · HTML &#13;";
+        QTest::newRow("154, a control here, š in Windows-1250")
+            << 154 << "dec 154 · hex 9A · oct 232 · bin 1001 1010"
+            << "SCI"
+            << "řídicí znak C1"
+            << "U+009A SINGLE CHARACTER INTRODUCER"
+            << "UTF-8 C2 9A · HTML žádný odkaz (&#154; čte prohlížeč jako š)";
+        QTest::newRow("150: a dash to a parser")
+            << 150 << "dec 150 · hex 96 · oct 226 · bin 1001 0110"
+            << "SPA"
+            << "řídicí znak C1"
+            << "U+0096 START OF GUARDED AREA"
+            << "UTF-8 C2 96 · HTML žádný odkaz (&#150; čte "
+               "prohlížeč jako –)";
+        QTest::newRow("129, which Windows-1252 lacks")
+            << 129 << "dec 129 · hex 81 · oct 201 · bin 1000 0001"
+            << "HOP"
+            << "řídicí znak C1"
+            << "U+0081 HIGH OCTET PRESET"
+            << "UTF-8 C2 81 · HTML žádný odkaz (řídicí znak v HTML není dovolen)";
     }
 
     void inspectCode()
@@ -262,7 +287,32 @@ private slots:
         forms.clear();
         for (const UnicodeString &form : CodeForms(0))
             forms << Q(form);
-        QCOMPARE(forms, (QStringList{"U+0000", "0x00", "&#0;", "0"}));
+        QCOMPARE(forms, (QStringList{"U+0000", "0x00", "0"}));
+        forms.clear();
+        for (const UnicodeString &form : CodeForms(150))
+            forms << Q(form);
+        QCOMPARE(forms, (QStringList{"U+0096", "0x96", "150"}));
+    }
+
+    // The characters a byte is in the code pages: printable ones only, each once, not the
+    // table's own.
+    void charactersOfByte_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("characters");
+        QTest::newRow("A: the same everywhere") << 65 << "";
+        QTest::newRow("154") << 154 << QString::fromUtf8("Windows-1250 š|CP852 Ü|Mac CE ö");
+        QTest::newRow("232") << 232
+                             << QString::fromUtf8("Windows-1250 č|CP852 Ŕ|Kamenický Φ|Mac CE Ť");
+    }
+
+    void charactersOfByte()
+    {
+        QFETCH(int, code);
+        QStringList found;
+        for (const ByteCharacter &c : CharactersOfByte(code))
+            found << Q(c.label) + " " + QChar(c.character);
+        QTEST(found.join('|'), "characters");
     }
 
     void characterAt_data()
