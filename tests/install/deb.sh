@@ -39,8 +39,9 @@ done
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$artifacts/lintian.txt" 2>&1 \
     || { cat "$artifacts/lintian.txt" >&2; fail "lintian finds errors or warnings"; }
 
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" \
-    >/dev/null || fail "the package does not install"
+# Another apt of the machine's may hold its lock for a while: wait for it rather than fail.
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=120 install -y -qq \
+    --no-install-recommends "$deb" >/dev/null || fail "the package does not install"
 
 entry=/usr/share/applications/$id.desktop
 desktop-file-validate "$entry" || fail "$entry is not valid"
