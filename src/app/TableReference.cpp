@@ -37,10 +37,19 @@ std::optional<TMemoTip> CharacterTip(const UnicodeString &line, size_t column)
                  character.start + character.length);
 }
 
+// What a screen reader says of a character the pane shows as ▯: "SOH, začátek záhlaví".
+UnicodeString SpokenSymbol(char16_t unit)
+{
+    const CodeInspection inspection = InspectCharacter(unit);
+    return inspection.meaning.empty() ? inspection.unicode
+                                      : inspection.glyph + u", " + inspection.meaning;
+}
+
 } // namespace
 
 void AttachCharacterReference(TMemo *memo)
 {
+    memo->OnSpeakSymbol = SpokenSymbol;
     memo->OnTip = [](const UnicodeString &line, int, size_t column,
                      TMemoTipCause cause) -> std::optional<TMemoTip> {
         if (cause == TMemoTipCause::Pointer)
@@ -51,6 +60,7 @@ void AttachCharacterReference(TMemo *memo)
 
 void AttachTableReference(TMemo *memo)
 {
+    memo->OnSpeakSymbol = SpokenSymbol;
     memo->OnTip = [](const UnicodeString &line, int row, size_t column,
                      TMemoTipCause cause) -> std::optional<TMemoTip> {
         const TableCell cell = CellAt(line, row, column);

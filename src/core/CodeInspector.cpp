@@ -17,9 +17,16 @@ struct Meaning
     const char16_t *text;
 };
 
-// The control characters and spaces a reader meets most often, each named by a noun.
+// The C0 control characters, and the spaces and C1 controls a reader meets most often, each
+// named by a noun: what a screen reader says of the symbol that stands for one.
 constexpr Meaning kMeanings[] = {
     {0, u"nulový znak, konec řetězce"},
+    {1, u"začátek záhlaví"},
+    {2, u"začátek textu"},
+    {3, u"konec textu"},
+    {4, u"konec přenosu"},
+    {5, u"dotaz"},
+    {6, u"potvrzení"},
     {7, u"zvonek"},
     {8, u"krok zpět"},
     {9, u"tabulátor"},
@@ -27,7 +34,24 @@ constexpr Meaning kMeanings[] = {
     {11, u"svislý tabulátor"},
     {12, u"nová stránka"},
     {13, u"návrat vozíku"},
+    {14, u"přepnutí na jinou sadu znaků"},
+    {15, u"návrat k základní sadě znaků"},
+    {16, u"únik z datového spoje"},
+    {17, u"řízení zařízení 1, pokračuj"},
+    {18, u"řízení zařízení 2"},
+    {19, u"řízení zařízení 3, zastav"},
+    {20, u"řízení zařízení 4"},
+    {21, u"záporné potvrzení"},
+    {22, u"synchronizace"},
+    {23, u"konec bloku přenosu"},
+    {24, u"zrušení"},
+    {25, u"konec média"},
+    {26, u"náhrada"},
     {27, u"escape, začátek řídicí sekvence"},
+    {28, u"oddělovač souborů"},
+    {29, u"oddělovač skupin"},
+    {30, u"oddělovač záznamů"},
+    {31, u"oddělovač jednotek"},
     {32, u"mezera"},
     {127, u"výmaz"},
     {133, u"další řádek"},

@@ -77,6 +77,30 @@ QString TipHtml(const TMemoTip &tip, const QFont &paneFont)
            + lines;
 }
 
+// A tip as screen readers speak it: the character and what it is first, then its figures, then
+// the rest in the order the tip shows it.
+QString TipSpoken(const TMemoTip &tip)
+{
+    QStringList parts;
+    QString character = ToQString(tip.glyph);
+    if (!tip.note.empty())
+        character += QStringLiteral(", ") + ToQString(tip.note);
+    parts << character;
+    for (size_t i = 0; i < tip.lines.size(); ++i) {
+        if (!tip.lines[i].empty())
+            parts << ToQString(tip.lines[i]);
+        if (i == 0)
+            parts << ToQString(tip.heading);
+    }
+    if (tip.lines.empty())
+        parts << ToQString(tip.heading);
+    if (!tip.tableHeading.empty())
+        parts << ToQString(tip.tableHeading);
+    for (const auto &[label, value] : tip.table)
+        parts << ToQString(label) + QStringLiteral(": ") + ToQString(value);
+    return parts.join(QStringLiteral(". "));
+}
+
 } // namespace
 
 int TStrings::Add(const UnicodeString &line)
@@ -138,6 +162,9 @@ TMemo::TMemo(TForm *owner)
     };
     m_widget->ExtendMenu = [this](int position, QMenu *menu) { AddCopyItems(position, menu); };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
+    m_widget->SpokenName = [this](char16_t unit) {
+        return OnSpeakSymbol ? ToQString(OnSpeakSymbol(unit)) : QString();
+    };
     m_widget->Admits = [this](const UnicodeString &text, int at, int removeFrom, int removeTo) {
         return Admits(text, at, removeFrom, removeTo);
     };
@@ -309,7 +336,7 @@ void TMemo::Zoom(int steps)
     ApplyFont();
 }
 
-QString TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to) const
+MemoTipTexts TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to) const
 {
     if (!OnTip)
         return {};
@@ -321,7 +348,7 @@ QString TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to) cons
         return {};
     from = block.position() + static_cast<int>(tip->from);
     to = block.position() + static_cast<int>(tip->to);
-    return TipHtml(*tip, m_widget->font());
+    return {TipHtml(*tip, m_widget->font()), TipSpoken(*tip)};
 }
 
 namespace {

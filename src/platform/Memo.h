@@ -14,6 +14,7 @@ class MemoWidget;
 class QMenu;
 class QString;
 class QTextCursor;
+struct MemoTipTexts;
 
 // The lines of a memo. A line ends with CR LF; a lone CR or LF is part of its line.
 class TStrings
@@ -93,6 +94,9 @@ public:
 
     TMemoTipEvent OnTip;
     TMemoCopyItemsEvent OnCopyItems;
+    // What screen readers say of a character the pane shows as ▯ (a control character): its
+    // abbreviation and meaning, say.
+    std::function<UnicodeString(char16_t unit)> OnSpeakSymbol;
 
     void ReadProperty(const FormProperty &property, TReader &reader) override;
 
@@ -107,7 +111,7 @@ private:
     MemoAdmission Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);
     void Edited(int position, int added);
     void FitWrapMode(size_t longestLine, bool newText);
-    QString TipAt(int position, TMemoTipCause cause, int &from, int &to) const;
+    MemoTipTexts TipAt(int position, TMemoTipCause cause, int &from, int &to) const;
     void AddCopyItems(int position, QMenu *menu) const;
     void Zoom(int steps);
 

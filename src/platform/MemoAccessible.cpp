@@ -1,5 +1,6 @@
 #include "MemoAccessible.h"
 
+#include "MemoTip.h"
 #include "MemoWidget.h"
 #include "QtBridge.h"
 
@@ -12,8 +13,12 @@ namespace {
 
 QAccessibleInterface *MemoAccessibleFor(const QString &, QObject *object)
 {
-    auto *pane = qobject_cast<MemoWidget *>(object);
-    return pane ? new MemoAccessible(pane) : nullptr;
+    if (auto *pane = qobject_cast<MemoWidget *>(object))
+        return new MemoAccessible(pane);
+    // A tooltip named by what it says, which screen readers speak when it shows.
+    if (auto *tip = qobject_cast<MemoTip *>(object))
+        return new QAccessibleWidget(tip, QAccessible::ToolTip);
+    return nullptr;
 }
 
 } // namespace
@@ -129,6 +134,19 @@ QString MemoAccessible::text(int startOffset, int endOffset) const
     cursor.setPosition(Clamped(startOffset));
     cursor.setPosition(Clamped(endOffset), QTextCursor::KeepAnchor);
     return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                     int *startOffset, int *endOffset) const
+{
+    if (boundaryType == QAccessible::CharBoundary && offset >= 0 && offset < characterCount()) {
+        if (const QString name = Pane()->SpokenSymbolAt(offset); !name.isEmpty()) {
+            *startOffset = offset;
+            *endOffset = offset + 1;
+            return name;
+        }
+    }
+    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 int MemoAccessible::characterCount() const

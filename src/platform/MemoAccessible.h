@@ -15,7 +15,7 @@ class MemoAccessible
 public:
     explicit MemoAccessible(MemoWidget *pane);
 
-    // Gives panes this interface in place of Qt's own.
+    // Gives panes this interface in place of Qt's own, and their tips a tooltip's.
     static void Install();
 
     void *interface_cast(QAccessible::InterfaceType type) override;
@@ -31,6 +31,9 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
+    // A symbol that stands for a control character is said by its name.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;

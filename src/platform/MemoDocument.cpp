@@ -243,6 +243,14 @@ UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to)
     return out;
 }
 
+char16_t MemoUnitAt(const QTextDocument &document, int position, bool &hidden)
+{
+    const QTextBlock block = document.findBlock(position);
+    const std::vector<HeldUnit> units = HeldUnits(block, position);
+    hidden = !units.empty() && units.front().hidden;
+    return units.empty() ? u'\n' : units.front().unit;
+}
+
 UnicodeString MemoDocumentText(const QTextDocument &document)
 {
     return MemoTextBetween(document, 0, document.characterCount() - 1);

@@ -30,6 +30,9 @@ void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPre
 // The memo's text that the document positions [from, to) hold; a break between blocks is CR LF.
 UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to);
 
+// The code unit at a position of the document, and whether the pane shows it as the symbol.
+char16_t MemoUnitAt(const QTextDocument &document, int position, bool &hidden);
+
 // The memo's text of the whole document.
 UnicodeString MemoDocumentText(const QTextDocument &document);
 

@@ -45,6 +45,7 @@ bool TypesText(const QKeyEvent *event)
 MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
 {
     MemoAccessible::Install();
+    m_tip = new MemoTip(this);
     auto *pane = new QTextDocument(this);
     m_layout = new MemoLayout(pane);
     pane->setDocumentLayout(m_layout);
@@ -165,7 +166,7 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
             event->ignore();
         return;
     }
-    if (event->key() == Qt::Key_Escape && m_caretTip && QToolTip::isVisible()) {
+    if (event->key() == Qt::Key_Escape && m_caretTip && m_tip->isVisible()) {
         HideCaretTip();
         return;
     }
@@ -327,21 +328,32 @@ bool MemoWidget::viewportEvent(QEvent *event)
 {
     if (event->type() != QEvent::ToolTip || !TipAt)
         return QPlainTextEdit::viewportEvent(event);
+    // A tip asked for at the caret stays while the pointer rests anywhere.
+    if (m_caretTip && m_tip->isVisible()) {
+        event->ignore();
+        return true;
+    }
     auto *help = static_cast<QHelpEvent *>(event);
     const int position = CharacterAt(help->pos());
     int from = 0, to = 0;
-    const QString tip = position < 0 ? QString() : TipAt(position, false, from, to);
-    if (tip.isEmpty()) {
-        if (!m_caretTip)
-            QToolTip::hideText();
+    const MemoTipTexts tip = position < 0 ? MemoTipTexts() : TipAt(position, false, from, to);
+    if (tip.html.isEmpty()) {
+        QToolTip::hideText();
         event->ignore();
     } else {
         // Shown until the pointer leaves the cell; the next cell shows its own.
-        m_caretTip = false;
-        QToolTip::showText(help->globalPos(), tip, viewport(), SpanRect(from, to));
+        HideCaretTip();
+        QToolTip::showText(help->globalPos(), tip.html, viewport(), SpanRect(from, to));
         ForwardClicksOnTip();
     }
     return true;
+}
+
+QString MemoWidget::SpokenSymbolAt(int position) const
+{
+    bool hidden = false;
+    const char16_t unit = MemoUnitAt(*document(), position, hidden);
+    return hidden && SpokenName ? SpokenName(unit) : QString();
 }
 
 bool MemoWidget::ShowTipAtCaret()
@@ -350,28 +362,30 @@ bool MemoWidget::ShowTipAtCaret()
         return false;
     const int position = textCursor().position();
     int from = 0, to = 0;
-    const QString tip = TipAt(position, true, from, to);
-    if (tip.isEmpty())
+    const MemoTipTexts tip = TipAt(position, true, from, to);
+    if (tip.html.isEmpty())
         return false;
-    const QRect caret = cursorRect();
-    QToolTip::showText(viewport()->mapToGlobal(caret.bottomRight()), tip, viewport(),
-                       SpanRect(from, to));
-    m_caretTip = QToolTip::isVisible();
-    ForwardClicksOnTip();
+    QToolTip::hideText();
+    // Beside the character, or the caret where it has none; wherever the pointer rests.
+    QRect around = SpanRect(from, to);
+    if (around.isNull())
+        around = cursorRect();
+    m_tip->ShowAt(tip.html, tip.spoken,
+                  QRect(viewport()->mapToGlobal(around.topLeft()), around.size()), QCursor::pos());
+    m_caretTip = true;
     return true;
 }
 
 void MemoWidget::FollowCaret()
 {
-    if (!m_caretTip || !QToolTip::isVisible() || !ShowTipAtCaret())
+    if (!m_caretTip || !m_tip->isVisible() || !ShowTipAtCaret())
         HideCaretTip();
 }
 
 void MemoWidget::HideCaretTip()
 {
     m_followCaret.stop();
-    if (m_caretTip && QToolTip::isVisible())
-        QToolTip::hideText();
+    m_tip->hide();
     m_caretTip = false;
 }
 

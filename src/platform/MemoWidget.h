@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MemoDocument.h"
+#include "MemoTip.h"
 #include "UnicodeString.h"
 
 #include <QPlainTextEdit>
@@ -26,7 +27,12 @@ public:
 
     // The tip for the display position, and the range of positions it holds for; an empty tip
     // where there is none. `atCaret` when asked for at the caret rather than under the pointer.
-    std::function<QString(int position, bool atCaret, int &from, int &to)> TipAt;
+    std::function<MemoTipTexts(int position, bool atCaret, int &from, int &to)> TipAt;
+    // What screen readers say of a character the pane shows as the symbol.
+    std::function<QString(char16_t unit)> SpokenName;
+    // What screen readers say of the character at a position where the pane shows the symbol
+    // for it; empty for any other.
+    QString SpokenSymbolAt(int position) const;
     // Adds the program's entries to the context menu opened at the display position (-1 where
     // the pointer is over no character).
     std::function<void(int position, QMenu *menu)> ExtendMenu;
@@ -104,5 +110,6 @@ private:
     // A tip shown at the caret is open: it follows the caret once the move (and any scrolling it
     // causes) is over.
     bool m_caretTip = false;
+    MemoTip *m_tip; // the tip at the caret
     QTimer m_followCaret;
 };

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -74,6 +75,20 @@ void ExpectText(TMemo *memo, const QString &expected)
 }
 
 using PaneEdit = std::function<void(QPlainTextEdit *upper, QPlainTextEdit *lower)>;
+
+// The tip a pane shows at its caret, where one is shown.
+QLabel *CaretTip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("MemoTip") && widget->isVisible())
+            return qobject_cast<QLabel *>(widget);
+    return nullptr;
+}
+
+QString CaretTipText()
+{
+    return CaretTip() ? CaretTip()->text() : QString();
+}
 
 } // namespace
 
@@ -406,10 +421,9 @@ private slots:
         cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 3); // code 10
         edit->setTextCursor(cursor);
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY2(QToolTip::text().contains("U+000A LINE FEED"), qPrintable(QToolTip::text()));
+        QTRY_VERIFY(CaretTip());
+        QVERIFY2(CaretTipText().contains("U+000A LINE FEED"), qPrintable(CaretTipText()));
         QCOMPARE(Q(Form1->Memo1->Lines()->Strings(10)), Q(BuildTableRow(10))); // nothing typed
-        QToolTip::hideText();
     }
 
     // The caret at code `code`'s digits in the table.
@@ -436,14 +450,13 @@ private slots:
         QApplication::sendEvent(edit, &typed);
         edit->moveCursor(QTextCursor::Left);
         QTest::keyClick(edit, Qt::Key_F1);
-        QTRY_VERIFY(QToolTip::isVisible());
-        const QString tip = QToolTip::text();
+        QTRY_VERIFY(CaretTip());
+        const QString tip = CaretTipText();
         for (const char *part : {"U+0159 LATIN SMALL LETTER R WITH CARON", "UTF-8 C5 99",
                                  "Windows-1250</td><td style='white-space:pre'>F8 (248)",
                                  "CP852</td><td style='white-space:pre'>FD (253)",
                                  "CP437</td><td style='white-space:pre'>není"})
             QVERIFY2(tip.contains(QString::fromUtf8(part)), qPrintable(tip));
-        QToolTip::hideText();
     }
 
     // A tip shown at the caret follows it, and goes as tips do.
@@ -471,8 +484,8 @@ private slots:
         QFETCH(QString, shows);
         QPlainTextEdit *edit = CaretAtCode(231);
         QTest::keyClick(edit, Qt::Key_F1);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY2(QToolTip::text().contains("dec 231 ·"), qPrintable(QToolTip::text()));
+        QTRY_VERIFY(CaretTip());
+        QVERIFY2(CaretTipText().contains("dec 231 ·"), qPrintable(CaretTipText()));
         if (then == "Down")
             QTest::keyClick(edit, Qt::Key_Down);
         else if (then == "Right")
@@ -491,12 +504,10 @@ private slots:
             QApplication::sendEvent(edit->viewport(), &wheel);
         }
         if (shows.isEmpty()) {
-            QTRY_VERIFY(!QToolTip::isVisible());
+            QTRY_VERIFY(!CaretTip());
             return;
         }
-        QTRY_VERIFY2(QToolTip::text().contains(shows), qPrintable(QToolTip::text()));
-        QVERIFY(QToolTip::isVisible());
-        QToolTip::hideText();
+        QTRY_VERIFY2(CaretTipText().contains(shows), qPrintable(CaretTipText()));
     }
 
     // A click on the open tip goes to the text under it.
@@ -504,23 +515,89 @@ private slots:
     {
         QPlainTextEdit *edit = CaretAtCode(70);
         QTest::keyClick(edit, Qt::Key_F1);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QWidget *tip = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->inherits("QTipLabel") && widget->isVisible())
-                tip = widget;
-        QVERIFY(tip);
+        QTRY_VERIFY(CaretTip());
+        QWidget *tip = CaretTip();
         const QPoint onTip = tip->rect().center();
         const QPoint inPane = edit->viewport()->mapFromGlobal(tip->mapToGlobal(onTip));
         QVERIFY(edit->viewport()->rect().contains(inPane));
         const int expected = edit->cursorForPosition(inPane).position();
         QVERIFY(expected != edit->textCursor().position());
         QTest::mouseClick(tip, Qt::LeftButton, Qt::NoModifier, onTip);
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY(!CaretTip());
         QCOMPARE(edit->textCursor().position(), expected);
     }
 
-    // The context menu over a cell copies its character and its code; Qt's entries stay.
+    // Screen readers hear what sighted users see: a control character's ▯ by its name, and the
+    // tip at the caret as a tooltip named by what it says, the character first.
+    void screenReadersHearSymbolsAndTips()
+    {
+        QPlainTextEdit *edit = CaretAtCode(1);
+        QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(pane && pane->textInterface());
+        const int symbol = edit->textCursor().position() + 2; // "1\t▯"
+        int start = 0, end = 0;
+        QCOMPARE(
+            pane->textInterface()->textAtOffset(symbol, QAccessible::CharBoundary, &start, &end),
+            QString::fromUtf8("SOH, začátek záhlaví"));
+        QCOMPARE(std::pair(start, end), std::pair(symbol, symbol + 1));
+        QCOMPARE(pane->textInterface()->textAtOffset(symbol - 2, QAccessible::CharBoundary, &start,
+                                                     &end),
+                 QStringLiteral("1"));
+        QCOMPARE(pane->textInterface()->cursorPosition(), edit->textCursor().position());
+
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY(CaretTip());
+        QAccessibleInterface *tip = QAccessible::queryAccessibleInterface(CaretTip());
+        QVERIFY(tip);
+        QCOMPARE(tip->role(), QAccessible::ToolTip);
+        const QString spoken = tip->text(QAccessible::Name);
+        QVERIFY2(spoken.startsWith(QString::fromUtf8("SOH, začátek záhlaví. U+0001 START OF "
+                                                     "HEADING. dec 1 ·")),
+                 qPrintable(spoken));
+        QVERIFY2(spoken.contains(QString::fromUtf8("Windows-1250: tentýž znak")),
+                 qPrintable(spoken));
+    }
+
+    // The tip at the caret stays wherever the pointer rests: where the user clicked before
+    // pressing F1, and on the tip itself. It covers neither the character it tells of nor the
+    // pointer, at any zoom.
+    void tipAtTheCaretStays_data()
+    {
+        QTest::addColumn<int>("zoom"); // steps of Ctrl+Plus or Ctrl+Minus
+        QTest::newRow("as it is") << 0;
+        QTest::newRow("zoomed out to the least") << -10;
+        QTest::newRow("zoomed in to the most") << 20;
+    }
+
+    void tipAtTheCaretStays()
+    {
+        QFETCH(int, zoom);
+        QPlainTextEdit *edit = CaretAtCode(70);
+        for (int i = 0; i < std::abs(zoom); ++i)
+            QTest::keyClick(edit, zoom > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+        edit->ensureCursorVisible();
+        // The pointer rests on the character, where a click put the caret.
+        const QPoint clicked = edit->viewport()->mapToGlobal(edit->cursorRect().center());
+        QCursor::setPos(clicked);
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY(CaretTip());
+        const QRect tip = CaretTip()->frameGeometry();
+        QVERIFY2(!tip.contains(clicked), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(tip.x())
+                                                        .arg(tip.y())
+                                                        .arg(tip.width())
+                                                        .arg(tip.height())));
+        const QRect character(edit->viewport()->mapToGlobal(edit->cursorRect().topLeft()),
+                              edit->cursorRect().size());
+        QVERIFY(!tip.intersects(character));
+        // Moved onto the tip, the pointer leaves the pane: the tip stays.
+        QCursor::setPos(tip.center());
+        QTest::mouseMove(edit->viewport(), edit->viewport()->mapFromGlobal(tip.center()));
+        QTest::qWait(500);
+        QVERIFY(CaretTip());
+        QVERIFY(CaretTipText().contains("dec 70 ·"));
+    }
+
     // Over a cell, the menu copies the table's character, what the same byte is in each code
     // page, and the code's forms; the entries have accelerators, and an & shows as one.
     void contextMenuCopiesFromTheTable_data()

@@ -93,6 +93,11 @@ private slots:
         QTest::addColumn<QString>("meaning");
         QTest::addColumn<QString>("unicode");
         QTest::addColumn<QString>("encoded");
+        QTest::newRow("SOH") << 1 << "dec 1 · hex 01 · oct 1 · bin 0000 0001"
+                             << "SOH"
+                             << "začátek záhlaví"
+                             << "U+0001 START OF HEADING"
+                             << "UTF-8 01 · HTML žádný odkaz (řídicí znak v HTML není dovolen)";
         QTest::newRow("NUL") << 0 << "dec 0 · hex 00 · oct 0 · bin 0000 0000"
                              << "NUL"
                              << "nulový znak, konec řetězce"
@@ -105,7 +110,7 @@ private slots:
                              << "UTF-8 09 · HTML &#9;";
         QTest::newRow("EM, as ECMA-48 calls it") << 25 << "dec 25 · hex 19 · oct 31 · bin 0001 1001"
                                                  << "EM"
-                                                 << "řídicí znak C0"
+                                                 << "konec média"
                                                  << "U+0019 END OF MEDIUM"
                                                  << "UTF-8 19 · HTML žádný odkaz (řídicí znak v "
                                                     "HTML není dovolen)";

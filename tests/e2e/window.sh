@@ -62,17 +62,21 @@ xdotool mousemove --window "$window" 400 520
 for _ in $(seq 60); do [ "$(visible)" -eq 1 ] && break; sleep 0.05; done
 [ "$(visible)" -eq 1 ] || fail "the inspector stays over the lower pane"
 
-# F1 with the caret in the digits of code 231 (row 7) shows the tip at the caret; Down takes it,
-# shown anew, to 232; Escape hides it. The pointer waits over the lower pane, which has no tips.
-xdotool mousemove --window "$window" 645 108 click 1 mousemove --window "$window" 400 520
+# F1 with the caret in the digits of code 231 (row 7), clicked there, shows the tip at the caret,
+# and it stays with the pointer resting where it clicked, and resting on the tip; Down takes it,
+# shown anew, to 232; Escape hides it.
+xdotool mousemove --window "$window" 645 108 click 1
 xdotool key F1
 for _ in $(seq 60); do [ "$(visible)" -eq 2 ] && break; sleep 0.05; done
 [ "$(visible)" -eq 2 ] || fail "no tip on F1 in the cell of code 231"
-tip_shot() {
-    local tip
-    tip=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$window" | head -n1)
-    import -window "$tip" "$1"
-}
+tip_window() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$window" | head -n1; }
+tip_shot() { import -window "$(tip_window)" "$1"; }
+sleep 1
+[ "$(visible)" -eq 2 ] || fail "the tip at the caret went with the pointer resting where it clicked"
+read -r tip_x tip_y tip_w tip_h <<<"$(xwininfo -id "$(tip_window)" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} /^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print x, y, w, h}')"
+xdotool mousemove $((tip_x + tip_w / 2)) $((tip_y + tip_h / 2))
+sleep 1
+[ "$(visible)" -eq 2 ] || fail "the tip at the caret went with the pointer resting on it"
 tip_shot "$artifacts/tip-231.png"
 xdotool key Down
 sleep 0.5

@@ -1,0 +1,95 @@
+#include "MemoTip.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QToolTip>
+
+MemoTip::MemoTip(QWidget *pane)
+    : QLabel(pane, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput)
+{
+    setObjectName(QStringLiteral("MemoTip"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // The colours and font of the desktop's tooltips, dark or light.
+    setForegroundRole(QPalette::ToolTipText);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setPalette(QToolTip::palette());
+    setFont(QToolTip::font());
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setMargin(1 + style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, this));
+    setTextFormat(Qt::RichText);
+}
+
+void MemoTip::ShowAt(const QString &html, const QString &spoken, const QRect &around,
+                     const QPoint &pointer)
+{
+    setText(html);
+    setAccessibleName(spoken);
+    adjustSize();
+    const QSize size = sizeHint();
+    const QScreen *screen = QGuiApplication::screenAt(around.center());
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(), size * 4);
+    // The pointer with the arrow drawn beside it.
+    const int arrow = std::max(16, fontMetrics().height());
+    const QRect pointed(pointer - QPoint(2, 2), QSize(arrow, arrow + 8));
+    constexpr int kGap = 4;
+    const QPoint candidates[] = {
+        {around.left(), around.bottom() + kGap},                        // below the character
+        {pointed.right() + kGap, around.bottom() + kGap},               // below, past the pointer
+        {around.left(), around.top() - kGap - size.height()},           // above the character
+        {around.right() + kGap, around.top()},                          // after it
+        {around.left() - kGap - size.width(), around.top()},            // before it
+        {pointed.left() - kGap - size.width(), around.bottom() + kGap}, // below, before the pointer
+    };
+    QRect chosen;
+    for (const QPoint &at : candidates) {
+        QRect place(at, size);
+        place.moveLeft(std::clamp(place.left(), room.left(), room.right() - size.width()));
+        place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - size.height()));
+        if (chosen.isNull())
+            chosen = place; // where no place is free of both, below the character
+        if (!place.intersects(around) && !place.intersects(pointed)) {
+            chosen = place;
+            break;
+        }
+    }
+    move(chosen.topLeft());
+    const bool shown = isVisible();
+    show();
+    raise();
+    // Shown again with other words: screen readers hear the new ones.
+    if (shown) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void MemoTip::PassOn(QMouseEvent *event)
+{
+    const QPointF global = event->globalPosition();
+    hide();
+    QWidget *under = QApplication::widgetAt(global.toPoint());
+    if (!under)
+        return;
+    QMouseEvent forwarded(event->type(), under->mapFromGlobal(global), global, event->button(),
+                          event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(under, &forwarded);
+}
+
+void MemoTip::mousePressEvent(QMouseEvent *event)
+{
+    PassOn(event);
+}
+
+void MemoTip::mouseReleaseEvent(QMouseEvent *event)
+{
+    PassOn(event);
+}
+
+void MemoTip::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    PassOn(event);
+}
