@@ -10,6 +10,7 @@ test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev db
            at-spi2-core python3-gi gir1.2-atspi-2.0 locales libc-l10n
            qt6-wayland sway grim wtype wl-clipboard weston
            dpkg-dev file desktop-file-utils appstream lintian recode unicode-data
+           orca speech-dispatcher
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 
 pkgs=("${build_pkgs[@]}")

@@ -57,14 +57,12 @@ void MemoTip::ShowAt(const QString &html, const QString &spoken, const QRect &ar
         }
     }
     move(chosen.topLeft());
-    const bool shown = isVisible();
     show();
     raise();
-    // Shown again with other words: screen readers hear the new ones.
-    if (shown) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Screen readers speak a tooltip as it comes to show (Orca, after F1); Qt says nothing of a
+    // tooltip window showing, and a tip shown again with other words is one again.
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void MemoTip::PassOn(QMouseEvent *event)
