@@ -140,7 +140,7 @@ QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
                                      int *startOffset, int *endOffset) const
 {
     if (boundaryType == QAccessible::CharBoundary && offset >= 0 && offset < characterCount()) {
-        if (const QString name = Pane()->SpokenSymbolAt(offset); !name.isEmpty()) {
+        if (QString name = Pane()->SpokenSymbolAt(offset); !name.isEmpty()) {
             *startOffset = offset;
             *endOffset = offset + 1;
             return name;
