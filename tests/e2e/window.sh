@@ -193,23 +193,32 @@ wmctrl -i -c "$window"
 wait "$app" || fail "exit code $? after the error box"
 rmdir "$empty"
 
+# box_then_window <folder> <what> [<address space in KiB>]: the program started there shows an
+# error box, then, once the box is closed, its window, and ends with exit code 0 when that is
+# closed. Prints the ms until the box showed; keeps the box's screenshot.
+box_then_window() {
+    local folder=$1 what=$2 space=${3:-unlimited} began app box window
+    began=$(date +%s%N)
+    (cd "$folder" && ulimit -v "$space" && exec timeout 60 "$program") &
+    app=$!
+    box=$(xsession_window '^ascii-tabulka$')
+    [ -n "$box" ] || fail "no error box for $what"
+    echo $((($(date +%s%N) - began) / 1000000))
+    import -window "$box" "$artifacts/box-${what// /-}.png"
+    wmctrl -i -c "$box"
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window after the error box for $what"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $? after the error box for $what"
+}
+
 # An introduction of a letter with 2^21 - 1 accents stacked on it, within every limit on its size
 # but three times a line of letters to lay out, is refused within a few seconds, and the window
 # comes up.
 stacked=$(mktemp -d)
 { printf '\xEF\xBB\xBFa'; yes $'\xCC\x81' | tr -d '\n' | head -c $((2 * (2 ** 21 - 1))) || true; } >"$stacked/t11_uvod.txt"
-began=$(date +%s%N)
-(cd "$stacked" && exec timeout 60 "$program") &
-app=$!
-box=$(xsession_window '^ascii-tabulka$')
-refused_ms=$((($(date +%s%N) - began) / 1000000))
-[ -n "$box" ] || fail "no error box for a letter with 2^21 - 1 accents"
+refused_ms=$(box_then_window "$stacked" "stacked accents")
 [ "$refused_ms" -lt 5000 ] || fail "the stacked accents were refused only after $refused_ms ms"
-wmctrl -i -c "$box"
-window=$(xsession_window '^ASCII tabulka$')
-[ -n "$window" ] || fail "no window after refusing the stacked accents"
-wmctrl -i -c "$window"
-wait "$app" || fail "exit code $? after refusing the stacked accents"
 rm -rf "$stacked"
 
 # An empty introduction takes no more room than a one-byte one: with 450 MB of address space
@@ -236,16 +245,7 @@ if [ -z "${LSAN_OPTIONS:-}" ]; then
     big=$(mktemp -d)
     { yes 'Kody znaku 0 az 255: radek textu o osmdesati znacich, jak je v souborech obvykle.' \
         | head -c 64M || true; } >"$big/t11_uvod.txt"
-    (cd "$big" && ulimit -v 800000 && exec timeout 60 "$program") &
-    app=$!
-    box=$(xsession_window '^ascii-tabulka$')
-    [ -n "$box" ] || fail "no error box for 64 MiB in 800 MB"
-    import -window "$box" "$artifacts/out-of-memory.png"
-    wmctrl -i -c "$box"
-    window=$(xsession_window '^ASCII tabulka$')
-    [ -n "$window" ] || fail "no window after running out of memory"
-    wmctrl -i -c "$window"
-    wait "$app" || fail "exit code $? after running out of memory"
+    box_then_window "$big" "out of memory" 800000 >/dev/null
     rm -rf "$big"
 fi
 
