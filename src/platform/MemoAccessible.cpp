@@ -198,6 +198,8 @@ QString MemoAccessible::attributes(int offset, int *startOffset, int *endOffset)
     return {};
 }
 
+// What a screen reader or on-screen keyboard edits goes through the pane's door (InsertText,
+// which holds it to the capacity and puts it in with InsertMemoText), as typing does.
 void MemoAccessible::deleteText(int startOffset, int endOffset)
 {
     replaceText(startOffset, endOffset, QString());
