@@ -43,18 +43,19 @@ window=$(xsession_window '^ASCII tabulka$')
 sleep 1
 # The table button from the keyboard, then back to the table, to code 1's ▯ (row 1, third
 # character), F1; then code 232's è (row 8, last but its TAB), F1. Orca takes its time with each
-# key, and writes its log in blocks: it is read once Orca has ended.
+# key (seconds for a tip, where it asks a program under the sanitizers for its parts), and writes
+# its log in blocks: it is read once Orca has ended.
 keys() { for key in "$@"; do xdotool key "$key"; sleep 0.7; done; }
 keys Tab Tab space
 sleep 1
 keys shift+Tab shift+Tab ctrl+Home Down Right Right
 sleep 1
 keys F1
-sleep 1.5
+sleep 5
 keys Escape ctrl+Home Down Down Down Down Down Down Down Down End Left Left
 sleep 1
 keys F1
-sleep 1.5
+sleep 5
 wmctrl -i -c "$window"
 wait "$app" || fail "exit code $?"
 # Orca closes its log as it ends on a signal.
