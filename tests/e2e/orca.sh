@@ -28,48 +28,54 @@ rm -f "$log"
 source "$(dirname "$0")/../../scripts/xsession.sh"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 xsession_pids+=($!)
-orca --debug-file="$log" >/dev/null 2>&1 &
+# Orca writes its log through a buffered file; opened line-buffered, each utterance is there as
+# soon as Orca speaks it, and the test waits for what it expects instead of guessing how long
+# Orca takes (seconds per tip on a loaded machine, more under the sanitizers).
+orca_python=$(head -n1 "$(command -v orca)" | sed 's/^#! *//')
+$orca_python -c '
+import builtins, runpy, sys
+orca, log = sys.argv[1], sys.argv[2].split("=", 1)[1]
+plain_open = builtins.open
+def line_buffered(file, mode="r", *rest, **named):
+    if file == log and "w" in mode:
+        named.setdefault("buffering", 1)
+    return plain_open(file, mode, *rest, **named)
+builtins.open = line_buffered
+sys.argv[0:2] = ["orca"]
+runpy.run_path(orca, run_name="__main__")
+' "$(command -v orca)" --debug-file="$log" >/dev/null 2>&1 &
 orca=$!
 xsession_pids+=("$orca")
-said() { grep -a 'SPEECH OUTPUT' "$log" 2>/dev/null || true; }
-for _ in $(seq 200); do said | grep -q 'Screen reader on' && break; sleep 0.05; done
-said | grep -q 'Screen reader on' || fail "Orca did not start"
+said() { grep -a 'SPEECH OUTPUT' "$log" 2>/dev/null | sed 's/^[0-9:.]* - SPEECH OUTPUT: //' || true; }
+# waits_for <what Orca must say> <why>: up to 60 s.
+waits_for() {
+    for _ in $(seq 600); do said | grep -qF -- "$1" && return; sleep 0.1; done
+    said >"$artifacts/orca-said.txt"
+    fail "Orca never said '$1' ($2); it said: $(cat "$artifacts/orca-said.txt")"
+}
+waits_for "Screen reader on" "Orca starting"
 
 (cd "$documents" && exec "$program" 2>/dev/null) &
 app=$!
 xsession_pids+=("$app")
 window=$(xsession_window '^ASCII tabulka$')
 [ -n "$window" ] || fail "no window"
-sleep 1
+waits_for "Tabulka znaků text" "the window's focus, the table pane"
 # The table button from the keyboard, then back to the table, to code 1's ▯ (row 1, third
-# character), F1; then code 232's è (row 8, last but its TAB), F1. Orca takes its time with each
-# key (seconds for a tip, where it asks a program under the sanitizers for its parts), and writes
-# its log in blocks: it is read once Orca has ended.
-keys() { for key in "$@"; do xdotool key "$key"; sleep 0.7; done; }
+# character), F1; then code 232's è (row 8, last but its TAB), F1.
+keys() { for key in "$@"; do xdotool key "$key"; sleep 0.3; done; }
 keys Tab Tab space
-sleep 1
 keys shift+Tab shift+Tab ctrl+Home Down Right Right
-sleep 1
+waits_for "SOH, začátek záhlaví" "the caret on code 1's symbol"
 keys F1
-sleep 5
+waits_for "tool tip SOH, začátek záhlaví. U+0001 START OF HEADING. dec 1 · hex 01" "F1 at code 1"
+waits_for "Windows-1250: tentýž znak" "F1 at code 1, its code pages"
 keys Escape ctrl+Home Down Down Down Down Down Down Down Down End Left Left
-sleep 1
+waits_for "'è'" "the caret on code 232"
 keys F1
-sleep 5
+waits_for "U+00E8 LATIN SMALL LETTER E WITH GRAVE. dec 232 · hex E8" "F1 at code 232"
+waits_for "Windows-1250: č  U+010D LATIN SMALL LETTER C WITH CARON" "F1 at code 232, its code pages"
+said >"$artifacts/orca-said.txt"
 wmctrl -i -c "$window"
 wait "$app" || fail "exit code $?"
-# Orca closes its log as it ends on a signal.
-kill "$orca"
-for _ in $(seq 300); do kill -0 "$orca" 2>/dev/null || break; sleep 0.05; done
-! kill -0 "$orca" 2>/dev/null || fail "Orca does not end"
-said | sed 's/^[0-9:.]* - SPEECH OUTPUT: //' >"$artifacts/orca-said.txt"
-heard() { # heard <what it must have said> <why>
-    grep -qF -- "$1" "$artifacts/orca-said.txt" \
-        || fail "Orca never said '$1' ($2); it said: $(cat "$artifacts/orca-said.txt")"
-}
-heard "SOH, začátek záhlaví" "the caret on code 1's symbol"
-heard "tool tip SOH, začátek záhlaví. U+0001 START OF HEADING. dec 1 · hex 01" "F1 at code 1"
-heard "Windows-1250: tentýž znak" "F1 at code 1, its code pages"
-heard "U+00E8 LATIN SMALL LETTER E WITH GRAVE. dec 232 · hex E8" "F1 at code 232"
-heard "Windows-1250: č  U+010D LATIN SMALL LETTER C WITH CARON" "F1 at code 232, its code pages"
 echo "orca: the caret on a control character's ▯ speaks its name; F1 speaks the tip, the character first; what Orca said is in $artifacts/orca-said.txt"
