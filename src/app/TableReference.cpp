@@ -1,6 +1,7 @@
 #include "TableReference.h"
 
 #include "CodeInspector.h"
+#include "CodeTip.h"
 #include "Memo.h"
 #include "TableRow.h"
 
@@ -8,18 +9,7 @@ namespace {
 
 TMemoTip TipOf(const CodeInspection &inspection, size_t from, size_t to)
 {
-    TMemoTip tip;
-    tip.heading = inspection.figures;
-    tip.glyph = inspection.glyph;
-    tip.abbreviated = inspection.abbreviated;
-    tip.note = inspection.meaning;
-    tip.lines = {inspection.unicode, inspection.encoded, inspection.tableNote};
-    tip.tableHeading = inspection.codePagesHeading;
-    for (const CodePageReading &reading : inspection.codePages)
-        tip.table.emplace_back(reading.label, reading.reading);
-    tip.from = from;
-    tip.to = to;
-    return tip;
+    return {TipOf(inspection), from, to};
 }
 
 TableCell CellAt(const UnicodeString &line, int row, size_t column)
@@ -35,14 +25,6 @@ std::optional<TMemoTip> CharacterTip(const UnicodeString &line, size_t column)
         return std::nullopt;
     return TipOf(InspectCharacter(character.codePoint), character.start,
                  character.start + character.length);
-}
-
-// What a screen reader says of a character the pane shows as ▯: "SOH, začátek záhlaví".
-UnicodeString SpokenSymbol(char16_t unit)
-{
-    const CodeInspection inspection = InspectCharacter(unit);
-    return inspection.meaning.empty() ? inspection.unicode
-                                      : inspection.glyph + u", " + inspection.meaning;
 }
 
 } // namespace

@@ -45,7 +45,7 @@ UnicodeString UpToNul(UnicodeString text)
 
 // A tip as the tooltip shows it: the heading, the character large or its abbreviation, its
 // note, its lines, and its table.
-QString TipHtml(const TMemoTip &tip, const QFont &paneFont)
+QString TipHtml(const CodeTip &tip, const QFont &paneFont)
 {
     const int pixels = std::min(4 * QFontInfo(paneFont).pixelSize(), 160);
     QString lines;
@@ -54,12 +54,12 @@ QString TipHtml(const TMemoTip &tip, const QFont &paneFont)
             lines += QStringLiteral("<p style='white-space:pre'>%1</p>")
                          .arg(ToQString(line).toHtmlEscaped());
     }
-    if (!tip.table.empty()) {
-        if (!tip.tableHeading.empty())
+    if (!tip.fields.empty()) {
+        if (!tip.fieldsHeading.empty())
             lines += QStringLiteral("<p style='white-space:pre'><b>%1</b></p>")
-                         .arg(ToQString(tip.tableHeading).toHtmlEscaped());
+                         .arg(ToQString(tip.fieldsHeading).toHtmlEscaped());
         lines += QStringLiteral("<table cellspacing='0' cellpadding='0'>");
-        for (const auto &[label, value] : tip.table)
+        for (const auto &[label, value] : tip.fields)
             lines += QStringLiteral("<tr><td style='white-space:pre; padding-right:8px'>%1</td>"
                                     "<td style='white-space:pre'>%2</td></tr>")
                          .arg(ToQString(label).toHtmlEscaped(), ToQString(value).toHtmlEscaped());
@@ -75,30 +75,6 @@ QString TipHtml(const TMemoTip &tip, const QFont &paneFont)
                     QString::number(tip.abbreviated ? pixels / 2 : pixels),
                     tip.abbreviated ? QStringLiteral(" font-weight:bold;") : QString(), glyph)
            + lines;
-}
-
-// A tip as screen readers speak it: the character and what it is first, then its figures, then
-// the rest in the order the tip shows it.
-QString TipSpoken(const TMemoTip &tip)
-{
-    QStringList parts;
-    QString character = ToQString(tip.glyph);
-    if (!tip.note.empty())
-        character += QStringLiteral(", ") + ToQString(tip.note);
-    parts << character;
-    for (size_t i = 0; i < tip.lines.size(); ++i) {
-        if (!tip.lines[i].empty())
-            parts << ToQString(tip.lines[i]);
-        if (i == 0)
-            parts << ToQString(tip.heading);
-    }
-    if (tip.lines.empty())
-        parts << ToQString(tip.heading);
-    if (!tip.tableHeading.empty())
-        parts << ToQString(tip.tableHeading);
-    for (const auto &[label, value] : tip.table)
-        parts << ToQString(label) + QStringLiteral(": ") + ToQString(value);
-    return parts.join(QStringLiteral(". "));
 }
 
 } // namespace
@@ -348,7 +324,7 @@ MemoTipTexts TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to)
         return {};
     from = block.position() + static_cast<int>(tip->from);
     to = block.position() + static_cast<int>(tip->to);
-    return {TipHtml(*tip, m_widget->font()), TipSpoken(*tip)};
+    return {TipHtml(tip->content, m_widget->font()), ToQString(SpokenTip(tip->content))};
 }
 
 namespace {

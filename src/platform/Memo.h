@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodeTip.h"
 #include "Control.h"
 #include "MemoText.h"
 #include "UnicodeString.h"
@@ -34,19 +35,13 @@ private:
     TMemo &m_memo;
 };
 
-// A tip the program shows over a character of a pane, as a tooltip: a heading, a character drawn
-// four times the pane's text (half that where it is an abbreviation) with a note under it, lines
-// of text, and a table of two columns under its own heading. It holds while the pointer stays over
-// the columns [from, to) of its line.
+// A tip the program shows over a character of a pane, as a tooltip: the heading, the character
+// drawn four times the pane's text (half that where it is an abbreviation) with its note under it,
+// the lines, and the fields in two columns under their heading; screen readers get SpokenTip. It
+// holds while the pointer stays over the columns [from, to) of its line.
 struct TMemoTip
 {
-    UnicodeString heading;
-    UnicodeString glyph;
-    bool abbreviated = false;
-    UnicodeString note;
-    std::vector<UnicodeString> lines;
-    UnicodeString tableHeading;
-    std::vector<std::pair<UnicodeString, UnicodeString>> table;
+    CodeTip content;
     size_t from = 0;
     size_t to = 0;
 };

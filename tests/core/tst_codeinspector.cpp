@@ -1,6 +1,7 @@
 #include "CodeInspector.h"
 #include "CodeNames.h"
 #include "CodePages.h"
+#include "CodeTip.h"
 #include "TableRow.h"
 #include "TestText.h"
 #include "Zoom.h"
@@ -297,6 +298,85 @@ private slots:
         for (const UnicodeString &form : CodeForms(150))
             forms << Q(form);
         QCOMPARE(forms, (QStringList{"U+0096", "0x96", "150"}));
+    }
+
+    // The tip as screen readers get it: the character and its meaning, its name, its figures,
+    // then the lines and the code pages as the tooltip shows them.
+    void spokenTip_data()
+    {
+        QTest::addColumn<int>("code"); // a code of the table, or -1 for ř
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("NUL: its name, no HTML reference, why the table shows ENQ")
+            << 0
+            << QString::fromUtf8(
+                   "NUL, nulový znak, konec řetězce. U+0000 NULL. "
+                   "dec 0 · hex 00 · oct 0 · bin 0000 0000. "
+                   "UTF-8 00 · HTML žádný odkaz (&#0; čte prohlížeč jako U+FFFD). "
+                   "Tabulka místo něj ukazuje znak 5 (ENQ). Tentýž bajt v kódových stránkách. "
+                   "Windows-1250: tentýž znak. ISO 8859-2: tentýž znak. CP852: tentýž znak. "
+                   "Kamenický: tentýž znak. Mac CE: tentýž znak. CP437: tentýž znak");
+        QTest::newRow("CR: HTML has a reference")
+            << 13
+            << QString::fromUtf8(
+                   "CR, návrat vozíku. U+000D CARRIAGE RETURN. "
+                   "dec 13 · hex 0D · oct 15 · bin 0000 1101. UTF-8 0D · HTML &#13;. "
+                   "Tentýž bajt v kódových stránkách. Windows-1250: tentýž znak. "
+                   "ISO 8859-2: tentýž znak. CP852: tentýž znak. Kamenický: tentýž znak. "
+                   "Mac CE: tentýž znak. CP437: tentýž znak");
+        QTest::newRow("154: no HTML reference, š in Windows-1250")
+            << 154
+            << QString::fromUtf8("SCI, řídicí znak C1. U+009A SINGLE CHARACTER INTRODUCER. "
+                                 "dec 154 · hex 9A · oct 232 · bin 1001 1010. "
+                                 "UTF-8 C2 9A · HTML žádný odkaz (&#154; čte prohlížeč jako š). "
+                                 "Tentýž bajt v kódových stránkách. "
+                                 "Windows-1250: š  U+0161 LATIN SMALL LETTER S WITH CARON. "
+                                 "ISO 8859-2: tentýž znak. "
+                                 "CP852: Ü  U+00DC LATIN CAPITAL LETTER U WITH DIAERESIS. "
+                                 "Kamenický: Ü  U+00DC LATIN CAPITAL LETTER U WITH DIAERESIS. "
+                                 "Mac CE: ö  U+00F6 LATIN SMALL LETTER O WITH DIAERESIS. "
+                                 "CP437: Ü  U+00DC LATIN CAPITAL LETTER U WITH DIAERESIS");
+        QTest::newRow("150: the browser reads an en dash")
+            << 150
+            << QString::fromUtf8(
+                   "SPA, řídicí znak C1. U+0096 START OF GUARDED AREA. "
+                   "dec 150 · hex 96 · oct 226 · bin 1001 0110. "
+                   "UTF-8 C2 96 · HTML žádný odkaz (&#150; čte prohlížeč jako –). "
+                   "Tentýž bajt v kódových stránkách. Windows-1250: –  U+2013 EN DASH. "
+                   "ISO 8859-2: tentýž znak. CP852: ľ  U+013E LATIN SMALL LETTER L WITH CARON. "
+                   "Kamenický: ů  U+016F LATIN SMALL LETTER U WITH RING ABOVE. "
+                   "Mac CE: Ė  U+0116 LATIN CAPITAL LETTER E WITH DOT ABOVE. "
+                   "CP437: û  U+00FB LATIN SMALL LETTER U WITH CIRCUMFLEX");
+        QTest::newRow("232") << 232
+                             << QString::fromUtf8(
+                                    "è. U+00E8 LATIN SMALL LETTER E WITH GRAVE. "
+                                    "dec 232 · hex E8 · oct 350 · bin 1110 1000. UTF-8 C3 A8 · "
+                                    "HTML &egrave; &#232;. "
+                                    "Tentýž bajt v kódových stránkách. "
+                                    "Windows-1250: č  U+010D LATIN SMALL LETTER C WITH CARON. "
+                                    "ISO 8859-2: č  U+010D LATIN SMALL LETTER C WITH CARON. "
+                                    "CP852: Ŕ  U+0154 LATIN CAPITAL LETTER R WITH ACUTE. "
+                                    "Kamenický: Φ  U+03A6 GREEK CAPITAL LETTER PHI. "
+                                    "Mac CE: Ť  U+0164 LATIN CAPITAL LETTER T WITH CARON. "
+                                    "CP437: Φ  U+03A6 GREEK CAPITAL LETTER PHI");
+        QTest::newRow("ř: the byte of each code page")
+            << -1
+            << QString::fromUtf8(
+                   "ř. U+0159 LATIN SMALL LETTER R WITH CARON. "
+                   "dec 345 · hex 159 · oct 531 · bin 1 0101 1001. UTF-8 C5 99 · HTML &#345;. "
+                   "Bajt znaku v kódových stránkách. Windows-1250: F8 (248). ISO 8859-2: F8 (248). "
+                   "CP852: FD (253). Kamenický: A9 (169). Mac CE: DE (222). CP437: není");
+    }
+
+    void spokenTip()
+    {
+        QFETCH(int, code);
+        const CodeInspection inspection = code < 0 ? InspectCharacter(U'ř') : InspectCode(code);
+        const CodeTip tip = TipOf(inspection);
+        QTEST(Q(SpokenTip(tip)), "spoken");
+        // The tooltip shows the same parts: the figures on top, a field for each code page.
+        QCOMPARE(Q(tip.heading), Q(inspection.figures));
+        QCOMPARE(tip.fields.size(), inspection.codePages.size());
+        QCOMPARE(Q(tip.fields.front().first), QStringLiteral("Windows-1250"));
     }
 
     // The characters a byte is in the code pages: printable ones only, each once, not the
