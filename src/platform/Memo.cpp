@@ -1,5 +1,6 @@
 #include "Memo.h"
 
+#include "Announcer.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
@@ -7,6 +8,7 @@
 #include "MemoText.h"
 #include "MemoWidget.h"
 #include "MemoryRoom.h"
+#include "PaneNews.h"
 #include "QtBridge.h"
 #include "TextDecode.h"
 #include "TextFile.h"
@@ -22,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -172,6 +175,7 @@ void TMemo::SetText(UnicodeString text)
     m_widget->setPlainText(QString());
     InsertWithoutUndo(QTextCursor(document), text);
     m_widget->moveCursor(QTextCursor::Start);
+    TellNews();
 }
 
 void TMemo::Append(const UnicodeString &text)
@@ -185,6 +189,22 @@ void TMemo::Append(const UnicodeString &text)
     }
     m_widget->setTextCursor(cursor);
     m_widget->ensureCursorVisible();
+    TellNews();
+}
+
+// Screen readers hear what the program put in a pane the user sees, once its handler is over:
+// the table button's click tells that the table is there. What a window holds before it shows
+// is read with it.
+void TMemo::TellNews()
+{
+    if (m_newsPending || !m_widget->isVisible())
+        return;
+    m_newsPending = true;
+    QTimer::singleShot(0, m_widget, [this] {
+        m_newsPending = false;
+        Announcer::Announce(m_widget, ToQString(PaneNews(FromQString(m_widget->accessibleName()),
+                                                         m_lines.Count())));
+    });
 }
 
 // What the program puts in is not the user's to undo, and clears what the user could undo.

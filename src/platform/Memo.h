@@ -103,6 +103,7 @@ private:
     friend class TStrings;
     void Append(const UnicodeString &text);
     void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
+    void TellNews();
     MemoAdmission Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);
     void Edited(int position, int added);
     void FitWrapMode(size_t longestLine, bool newText);
@@ -112,6 +113,7 @@ private:
 
     MemoWidget *m_widget;
     TStrings m_lines;
-    bool m_updating = false; // the program, not the user, changes the text
+    bool m_updating = false;    // the program, not the user, changes the text
+    bool m_newsPending = false; // screen readers are to hear of a new text
     int m_zoomSteps = 0;
 };

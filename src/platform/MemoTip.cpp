@@ -1,5 +1,7 @@
 #include "MemoTip.h"
 
+#include "Announcer.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
@@ -24,8 +26,9 @@ MemoTip::MemoTip(QWidget *pane)
 }
 
 void MemoTip::ShowAt(const QString &html, const QString &spoken, const QRect &around,
-                     const QPoint &pointer)
+                     const QPoint &pointer, bool asked)
 {
+    const bool changed = spoken != accessibleName();
     setText(html);
     setAccessibleName(spoken);
     adjustSize();
@@ -61,8 +64,12 @@ void MemoTip::ShowAt(const QString &html, const QString &spoken, const QRect &ar
     raise();
     // Screen readers speak a tooltip as it comes to show (Orca, after F1); Qt says nothing of a
     // tooltip window showing, and a tip shown again with other words is one again.
-    QAccessibleEvent event(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
+    if (asked) {
+        QAccessibleEvent event(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    } else if (changed) {
+        Announcer::Announce(parentWidget(), spoken); // the pane's window, not the tip's own
+    }
 }
 
 void MemoTip::PassOn(QMouseEvent *event)

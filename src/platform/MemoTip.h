@@ -14,7 +14,7 @@ struct MemoTipTexts
 // as soon as the pointer is over it, which it is where the user clicked before pressing F1; this
 // one only the pane closes, and it lies where it covers neither the character it tells of nor
 // the pointer. Clicks go through it to what lies under it. Screen readers see it as a tooltip
-// whose name is what it says, in the order it is spoken, and hear it as it is shown.
+// whose name is what it says, in the order it is spoken.
 class MemoTip : public QLabel
 {
     Q_OBJECT
@@ -22,9 +22,12 @@ class MemoTip : public QLabel
 public:
     explicit MemoTip(QWidget *pane);
 
-    // Shows the text beside `around` (the character's place on the screen), away from `pointer`.
+    // Shows the text beside `around` (the character's place on the screen), away from `pointer`;
+    // `asked` where the user asked for it (F1), when screen readers are told it shows. A tip
+    // that only follows the caret is told through the window's announcer instead, so that it is
+    // heard once, whatever the screen reader's tooltip setting.
     void ShowAt(const QString &html, const QString &spoken, const QRect &around,
-                const QPoint &pointer);
+                const QPoint &pointer, bool asked);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -5,6 +5,7 @@
 #include "MemoText.h"
 #include "QtBridge.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -343,8 +344,9 @@ bool MemoWidget::viewportEvent(QEvent *event)
     } else {
         // Shown until the pointer leaves the cell; the next cell shows its own.
         HideCaretTip();
+        const bool shown = QToolTip::isVisible();
         QToolTip::showText(help->globalPos(), tip.html, viewport(), SpanRect(from, to));
-        ForwardClicksOnTip();
+        AdoptQtTip(tip.spoken, shown);
     }
     return true;
 }
@@ -356,7 +358,7 @@ QString MemoWidget::SpokenSymbolAt(int position) const
     return hidden && SpokenName ? SpokenName(unit) : QString();
 }
 
-bool MemoWidget::ShowTipAtCaret()
+bool MemoWidget::ShowTipAtCaret(bool asked)
 {
     if (!TipAt)
         return false;
@@ -371,14 +373,15 @@ bool MemoWidget::ShowTipAtCaret()
     if (around.isNull())
         around = cursorRect();
     m_tip->ShowAt(tip.html, tip.spoken,
-                  QRect(viewport()->mapToGlobal(around.topLeft()), around.size()), QCursor::pos());
+                  QRect(viewport()->mapToGlobal(around.topLeft()), around.size()), QCursor::pos(),
+                  asked);
     m_caretTip = true;
     return true;
 }
 
 void MemoWidget::FollowCaret()
 {
-    if (!m_caretTip || !m_tip->isVisible() || !ShowTipAtCaret())
+    if (!m_caretTip || !m_tip->isVisible() || !ShowTipAtCaret(false))
         HideCaretTip();
 }
 
@@ -389,11 +392,20 @@ void MemoWidget::HideCaretTip()
     m_caretTip = false;
 }
 
-void MemoWidget::ForwardClicksOnTip()
+void MemoWidget::AdoptQtTip(const QString &spoken, bool wasShown)
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->inherits("QTipLabel") && window->isVisible())
-            window->installEventFilter(this);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->inherits("QTipLabel") || !window->isVisible())
+            continue;
+        window->installEventFilter(this);
+        if (wasShown && window->accessibleName() == spoken)
+            continue;
+        window->setAccessibleName(spoken);
+        // Qt tells screen readers of no tooltip showing; they speak one as it shows, where the
+        // user asked for tooltips to be spoken.
+        QAccessibleEvent shows(window, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shows);
+    }
 }
 
 bool MemoWidget::eventFilter(QObject *watched, QEvent *event)

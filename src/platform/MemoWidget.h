@@ -55,8 +55,8 @@ public:
     void Replay(bool redo);
 
     // Shows the tip for the character at the caret, which then follows the caret; false where
-    // there is none.
-    bool ShowTipAtCaret();
+    // there is none. `asked` where the user asked for it rather than the caret moved.
+    bool ShowTipAtCaret(bool asked = true);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -83,8 +83,11 @@ private:
     // The tip shown at the caret moves with it, or goes where the caret has no tip.
     void FollowCaret();
     void HideCaretTip();
-    // Qt's tip takes a click on it for itself and closes; the text under it gets it instead.
-    void ForwardClicksOnTip();
+    // Qt's tip, shown for the pointer: a click on it goes to the text under it (Qt's would take
+    // it for itself and close), and screen readers hear it in the order the tip is spoken, not
+    // in the order of its layout; once for each character, `wasShown` where a tip was already
+    // showing.
+    void AdoptQtTip(const QString &spoken, bool wasShown);
     // Where a block's top-left corner lies in the viewport.
     QPointF BlockOrigin(const QTextBlock &block) const;
     // The display position of the character under a point of the viewport, or -1.

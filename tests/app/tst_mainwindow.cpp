@@ -1,3 +1,4 @@
+#include "Announcer.h"
 #include "Application.h"
 #include "CreditTicker.h"
 #include "ErrorBoxAnswerer.h"
@@ -556,6 +557,28 @@ private slots:
                  qPrintable(spoken));
         QVERIFY2(spoken.contains(QString::fromUtf8("Windows-1250: tentýž znak")),
                  qPrintable(spoken));
+    }
+
+    // What screen readers are told without a change of focus: the table button's click, and the
+    // tip at the caret as it follows the caret to the next cell (not the cell it stays in).
+    void screenReadersHearWhatHappens()
+    {
+        QSignalSpy announced(Announcer::Of(m_window), &Announcer::Announced);
+        QPlainTextEdit *edit = CaretAtCode(1);
+        QTRY_COMPARE(announced.size(), 1);
+        QCOMPARE(announced.takeFirst().at(0).toString(),
+                 QString::fromUtf8("Pole Tabulka znaků: nový text, 32 řádků."));
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY(CaretTip());
+        QTest::keyClick(edit, Qt::Key_Right); // still code 1
+        QTest::keyClick(edit, Qt::Key_Right); // its ▯
+        QTest::keyClick(edit, Qt::Key_Right); // its TAB
+        QTest::keyClick(edit, Qt::Key_Right); // code 33
+        QTRY_COMPARE(announced.size(), 1);
+        const QString spoken = announced.front().at(0).toString();
+        QVERIFY2(spoken.startsWith(QString::fromUtf8("!. U+0021 EXCLAMATION MARK. dec 33")),
+                 qPrintable(spoken));
+        QCOMPARE(CaretTip()->accessibleName(), spoken);
     }
 
     // The tip at the caret stays wherever the pointer rests: where the user clicked before

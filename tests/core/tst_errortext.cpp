@@ -1,5 +1,6 @@
 #include "ErrorText.h"
 #include "Exceptions.h"
+#include "PaneNews.h"
 
 #include "TestText.h"
 
@@ -107,6 +108,29 @@ private slots:
         QCOMPARE(Q(ApplicationErrorText(ExceptionClassName(e), u"ascii-tabulka",
                                         reinterpret_cast<const void *>(0xABCDE), U(message))),
                  text);
+    }
+
+    // What screen readers hear when the program fills a pane: Czech counts of lines.
+    void paneNews_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("news");
+        QTest::newRow("the table") << QString::fromUtf8("Tabulka znaků") << 32
+                                   << QString::fromUtf8("Pole Tabulka znaků: nový text, 32 řádků.");
+        QTest::newRow("one") << "Úvod" << 1 << QString::fromUtf8("Pole Úvod: nový text, 1 řádek.");
+        QTest::newRow("two to four")
+            << "Úvod" << 4 << QString::fromUtf8("Pole Úvod: nový text, 4 řádky.");
+        QTest::newRow("five") << "Úvod" << 5 << QString::fromUtf8("Pole Úvod: nový text, 5 řádků.");
+        QTest::newRow("emptied") << "Úvod" << 0 << QString::fromUtf8("Pole Úvod: bez textu.");
+        QTest::newRow("no name") << "" << 2 << QString::fromUtf8("Pole: nový text, 2 řádky.");
+    }
+
+    void paneNews()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QTEST(QString::fromStdU16String(PaneNews(name.toStdU16String(), lines)), "news");
     }
 };
 

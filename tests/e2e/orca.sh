@@ -22,6 +22,12 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 printf 'DefaultModule dummy\nAddModule "dummy" "sd_dummy" "dummy.conf"\n' \
     >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+# Tooltips under the pointer are spoken where the user asks for them (Orca's "present tooltips").
+mkdir -p "$XDG_DATA_HOME/orca"
+cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'SETTINGS'
+{"general": {"presentToolTips": true}, "pronunciations": {}, "keybindings": {},
+ "profiles": {"default": {"profile": ["Default", "default"], "presentToolTips": true}}}
+SETTINGS
 log=$artifacts/orca.log
 rm -f "$log"
 
@@ -65,16 +71,26 @@ waits_for "Tabulka znaků text" "the window's focus, the table pane"
 # character), F1; then code 232's è (row 8, last but its TAB), F1.
 keys() { for key in "$@"; do xdotool key "$key"; sleep 0.3; done; }
 keys Tab Tab space
+waits_for "Pole Tabulka znaků: nový text, 32 řádků." "the table button's click"
 keys shift+Tab shift+Tab ctrl+Home Down Right Right
 waits_for "SOH, začátek záhlaví" "the caret on code 1's symbol"
 keys F1
 waits_for "tool tip SOH, začátek záhlaví. U+0001 START OF HEADING. dec 1 · hex 01" "F1 at code 1"
 waits_for "Windows-1250: tentýž znak" "F1 at code 1, its code pages"
+# The tip follows the caret: past the TAB, onto code 33.
+keys Right Right
+waits_for "!. U+0021 EXCLAMATION MARK. dec 33" "the tip following the caret to code 33"
 keys Escape ctrl+Home Down Down Down Down Down Down Down Down End Left Left
 waits_for "'è'" "the caret on code 232"
 keys F1
 waits_for "U+00E8 LATIN SMALL LETTER E WITH GRAVE. dec 232 · hex E8" "F1 at code 232"
 waits_for "Windows-1250: č  U+010D LATIN SMALL LETTER C WITH CARON" "F1 at code 232, its code pages"
+# The pointer resting on code 65's A.
+keys Escape
+point=$(/usr/bin/python3 "$(dirname "$0")/atspi_point.py" "Tabulka znaků" $'\t65\tA') \
+    || fail "no code 65 in the table pane"
+xdotool mousemove ${point% *} ${point#* }
+waits_for "tool tip A. U+0041 LATIN CAPITAL LETTER A. dec 65" "the pointer on code 65"
 said >"$artifacts/orca-said.txt"
 wmctrl -i -c "$window"
 wait "$app" || fail "exit code $?"
