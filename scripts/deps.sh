@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs, and nothing when all are present.
 # Fonts: DejaVu Sans stands in for Tahoma, Liberation Mono for Courier New; Qt's own texts
 # come in Czech from qt6-translations-l10n.
-# Usage: scripts/deps.sh build|test
+# The encoding doctor's evaluation compares it with enca and uchardet on Debian's Czech manual
+# pages. Usage: scripts/deps.sh build|test|bench
 set -euo pipefail
 
 build_pkgs=(cmake g++ make gettext qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
@@ -12,9 +13,13 @@ test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev db
            dpkg-dev file desktop-file-utils appstream lintian recode unicode-data
            orca speech-dispatcher
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
+bench_pkgs=(enca uchardet manpages-cs man-db)
 
 pkgs=("${build_pkgs[@]}")
-[ "${1:-build}" = test ] && pkgs+=("${test_pkgs[@]}")
+case "${1:-build}" in
+test) pkgs+=("${test_pkgs[@]}") ;;
+bench) pkgs+=("${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do

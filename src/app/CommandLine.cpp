@@ -1,10 +1,17 @@
 #include "CommandLine.h"
 
+#include "EncodingDoctor.h"
+#include "TextCodec.h"
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <libintl.h>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -29,7 +36,7 @@ std::filesystem::path CatalogueFolder()
 const char *HelpText()
 {
     return gettext(
-        "Usage: ascii-tabulka [--help | --version]\n"
+        "Usage: ascii-tabulka [--help | --version | --detect FILE... | --repair]\n"
         "Opens the window \"ASCII tabulka\": a table of the character codes 0 to 255, with a\n"
         "Czech interface. F1 or Ctrl+I tells what the character at the caret is.\n"
         "\n"
@@ -43,7 +50,94 @@ const char *HelpText()
         "\n"
         "Options:\n"
         "  --help           print this help and exit\n"
-        "  --version        print the version and exit\n");
+        "  --version        print the version and exit\n"
+        "  --detect FILE... print for each file the code page its text was written in\n"
+        "                   (UTF-8, CP1250, ISO-8859-2, CP852, KEYBCS2, MAC-CENTRALEUROPE),\n"
+        "                   or ? where it cannot be told, and exit\n"
+        "  --repair         read UTF-8 text from standard input, write it repaired where it\n"
+        "                   was read in a wrong code page, tell on standard error what was\n"
+        "                   undone, and exit\n");
+}
+
+// The bytes of a file, or the reason they cannot be read.
+std::optional<std::string> ReadFile(const char *name, std::string &reason)
+{
+    std::FILE *file = std::fopen(name, "rb");
+    std::string bytes;
+    if (file) {
+        char buffer[65536];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            bytes.append(buffer, got);
+        const bool failed = std::ferror(file) != 0;
+        const int error = errno;
+        (void)std::fclose(file);
+        if (!failed)
+            return bytes;
+        errno = error;
+    }
+    reason = std::strerror(errno);
+    return std::nullopt;
+}
+
+// "FILE: CP1250" for each file, or "FILE: ?"; a file that cannot be read is told on standard
+// error.
+int Detect(int count, char *files[])
+{
+    int status = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string reason;
+        const std::optional<std::string> bytes = ReadFile(files[i], reason);
+        if (!bytes) {
+            (void)std::fprintf(stderr, "ascii-tabulka: %s: %s\n", files[i], reason.c_str());
+            status = 1;
+            continue;
+        }
+        const CharsetGuess guess = GuessCharset(*bytes);
+        (void)std::printf("%s: %s\n", files[i],
+                          guess.answer == CharsetGuess::Answer::Found ? IconvName(guess.charset)
+                                                                      : "?");
+    }
+    return status;
+}
+
+// "UTF-8 read as Windows-1250, then ..." in the user's language.
+std::string ChainForPeople(const std::vector<Misreading> &chain)
+{
+    std::string words;
+    for (const Misreading &step : chain) {
+        if (!words.empty())
+            words += gettext(", then ");
+        const std::string written = Utf16ToUtf8(CharsetLabel(step.written));
+        const std::string read = Utf16ToUtf8(CharsetLabel(step.read));
+        std::string phrase = gettext("WRITTEN read as READ");
+        phrase.replace(phrase.find("WRITTEN"), 7, written);
+        phrase.replace(phrase.find("READ"), 4, read);
+        words += phrase;
+    }
+    return words;
+}
+
+// The text from standard input, repaired, to standard output; what was undone to standard
+// error.
+int Repair()
+{
+    const std::string bytes((std::istreambuf_iterator<char>(std::cin)),
+                            std::istreambuf_iterator<char>());
+    UnicodeString seen = Utf8ToUtf16Lenient(bytes);
+    const std::vector<EncodingRepair> repairs = RepairEncoding(seen, 1);
+    const std::optional<UnicodeString> text =
+        repairs.empty() ? std::nullopt : UndoMisreadings(std::move(seen), repairs.front().chain);
+    if (!text) {
+        (void)std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        (void)std::fprintf(stderr, "%s\n", gettext("The text looks right."));
+        return 0;
+    }
+    const std::string repaired = Utf16ToUtf8(*text);
+    (void)std::fwrite(repaired.data(), 1, repaired.size(), stdout);
+    (void)std::fprintf(stderr, gettext("Repaired: %s\n"),
+                       ChainForPeople(repairs.front().chain).c_str());
+    return 0;
 }
 
 } // namespace
@@ -64,6 +158,10 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
             (void)std::fputs(HelpText(), stdout);
             return 0;
         }
+        if (std::strcmp(argv[i], "--detect") == 0)
+            return Detect(argc - i - 1, argv + i + 1);
+        if (std::strcmp(argv[i], "--repair") == 0)
+            return Repair();
         if (std::strcmp(argv[i], "--version") == 0) {
             (void)std::printf("ascii-tabulka %s\n", ASCII_VERSION);
             return 0;

@@ -2,6 +2,7 @@
 
 #include "CodeInspector.h"
 #include "CodeTip.h"
+#include "EncodingMenu.h"
 #include "Memo.h"
 #include "TableRow.h"
 
@@ -32,6 +33,7 @@ std::optional<TMemoTip> CharacterTip(const UnicodeString &line, size_t column)
 void AttachCharacterReference(TMemo *memo)
 {
     memo->OnSpeakSymbol = SpokenSymbol;
+    memo->OnReplaceItems = EncodingRepairMenu;
     memo->OnTip = [](const UnicodeString &line, int, size_t column,
                      TMemoTipCause cause) -> std::optional<TMemoTip> {
         if (cause == TMemoTipCause::Pointer)
@@ -43,6 +45,7 @@ void AttachCharacterReference(TMemo *memo)
 void AttachTableReference(TMemo *memo)
 {
     memo->OnSpeakSymbol = SpokenSymbol;
+    memo->OnReplaceItems = EncodingRepairMenu;
     memo->OnTip = [](const UnicodeString &line, int row, size_t column,
                      TMemoTipCause cause) -> std::optional<TMemoTip> {
         const TableCell cell = CellAt(line, row, column);

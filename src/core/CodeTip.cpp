@@ -35,7 +35,7 @@ UnicodeString SpokenTip(const CodeTip &tip)
     if (!tip.fieldsHeading.empty())
         parts.push_back(tip.fieldsHeading);
     for (const auto &[label, value] : tip.fields)
-        parts.push_back(label + u": " + value);
+        parts.push_back((UnicodeString(label) += u": ") += value);
     UnicodeString spoken;
     for (const UnicodeString &part : parts) {
         if (part.empty())

@@ -139,8 +139,18 @@ TMemo::TMemo(TForm *owner)
     m_widget->TipAt = [this](int position, bool atCaret, int &from, int &to) {
         return TipAt(position, atCaret ? TMemoTipCause::Caret : TMemoTipCause::Pointer, from, to);
     };
-    m_widget->ExtendMenu = [this](int position, QMenu *menu) { AddCopyItems(position, menu); };
+    m_widget->ExtendMenu = [this](int position, QMenu *menu) {
+        AddCopyItems(position, menu);
+        AddReplaceItems(menu);
+    };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
+    m_news = new QTimer(m_widget);
+    m_news->setSingleShot(true);
+    m_news->setInterval(0);
+    QObject::connect(m_news, &QTimer::timeout, m_widget, [this] {
+        Announcer::Announce(m_widget, ToQString(PaneNews(FromQString(m_widget->accessibleName()),
+                                                         m_lines.Count())));
+    });
     m_widget->SpokenName = [this](char16_t unit) {
         return OnSpeakSymbol ? ToQString(OnSpeakSymbol(unit)) : QString();
     };
@@ -197,14 +207,8 @@ void TMemo::Append(const UnicodeString &text)
 // is read with it.
 void TMemo::TellNews()
 {
-    if (m_newsPending || !m_widget->isVisible())
-        return;
-    m_newsPending = true;
-    QTimer::singleShot(0, m_widget, [this] {
-        m_newsPending = false;
-        Announcer::Announce(m_widget, ToQString(PaneNews(FromQString(m_widget->accessibleName()),
-                                                         m_lines.Count())));
-    });
+    if (m_widget->isVisible())
+        m_news->start();
 }
 
 // What the program puts in is not the user's to undo, and clears what the user could undo.
@@ -387,4 +391,33 @@ void TMemo::AddCopyItems(int position, QMenu *menu) const
         return;
     menu->addSeparator();
     AddItems(items, menu);
+}
+
+void TMemo::AddReplaceItems(QMenu *menu)
+{
+    if (!OnReplaceItems)
+        return;
+    const QTextCursor cursor = m_widget->textCursor();
+    int from = cursor.selectionStart();
+    int to = cursor.selectionEnd();
+    if (from == to) {
+        from = 0;
+        to = m_widget->document()->characterCount() - 1;
+    }
+    TMemoReplaceMenu replace = OnReplaceItems(MemoTextBetween(*m_widget->document(), from, to));
+    menu->addSeparator();
+    if (replace.items.empty()) {
+        menu->addAction(MenuText({replace.none, {}, {}, 0}))->setEnabled(false);
+        return;
+    }
+    QMenu *submenu = menu->addMenu(MenuText({replace.caption, {}, {}, replace.accelerator}));
+    for (TMemoReplaceItem &item : replace.items) {
+        QObject::connect(submenu->addAction(MenuText({item.caption, {}, {}, 0})),
+                         &QAction::triggered, m_widget,
+                         [this, from, to, make = std::move(item.text)] {
+                             if (std::optional<UnicodeString> text =
+                                     make(MemoTextBetween(*m_widget->document(), from, to)))
+                                 m_widget->InsertText(from, to, *text);
+                         });
+    }
 }

@@ -15,6 +15,7 @@ class MemoWidget;
 class QMenu;
 class QString;
 class QTextCursor;
+class QTimer;
 struct MemoTipTexts;
 
 // The lines of a memo. A line ends with CR LF; a lone CR or LF is part of its line.
@@ -70,6 +71,28 @@ struct TMemoCopyItem
 using TMemoCopyItemsEvent =
     std::function<std::vector<TMemoCopyItem>(const UnicodeString &line, int row, size_t column)>;
 
+// An entry of a pane's context menu that puts another text in place of the selection (or of the
+// whole text where nothing is selected) as one undo step, held to the pane's capacity as a paste
+// is. The text is made once the entry is chosen, from the text it replaces; nullopt puts nothing.
+struct TMemoReplaceItem
+{
+    UnicodeString caption;
+    std::function<std::optional<UnicodeString>(UnicodeString replaced)> text;
+};
+
+// Such entries under a submenu with its caption. Where there are none, `none` is shown, disabled,
+// and says why.
+struct TMemoReplaceMenu
+{
+    UnicodeString caption;
+    char16_t accelerator = 0;
+    std::vector<TMemoReplaceItem> items;
+    UnicodeString none;
+};
+
+// Asked for the replacing entries of the context menu, given the text they would replace.
+using TMemoReplaceEvent = std::function<TMemoReplaceMenu(const UnicodeString &text)>;
+
 // An editable, word-wrapping text pane without scroll bars. It holds its text exactly as it was
 // handed over, up to the first U+0000, and shows control characters as visible symbols; its
 // document is the one place the text is kept, whatever edits it (MemoDocument.h). Copied,
@@ -89,6 +112,7 @@ public:
 
     TMemoTipEvent OnTip;
     TMemoCopyItemsEvent OnCopyItems;
+    TMemoReplaceEvent OnReplaceItems;
     // What screen readers say of a character the pane shows as ▯ (a control character): its
     // abbreviation and meaning, say.
     std::function<UnicodeString(char16_t unit)> OnSpeakSymbol;
@@ -109,11 +133,12 @@ private:
     void FitWrapMode(size_t longestLine, bool newText);
     MemoTipTexts TipAt(int position, TMemoTipCause cause, int &from, int &to) const;
     void AddCopyItems(int position, QMenu *menu) const;
+    void AddReplaceItems(QMenu *menu);
     void Zoom(int steps);
 
     MemoWidget *m_widget;
     TStrings m_lines;
-    bool m_updating = false;    // the program, not the user, changes the text
-    bool m_newsPending = false; // screen readers are to hear of a new text
+    bool m_updating = false; // the program, not the user, changes the text
+    QTimer *m_news; // tells screen readers of a new text once the program's handler is over
     int m_zoomSteps = 0;
 };

@@ -673,6 +673,50 @@ private slots:
         menu->close();
     }
 
+    // The context menu repairs a selection read in a wrong code page as one undo step, and says
+    // where a text looks right.
+    void contextMenuRepairsEncoding()
+    {
+        const QString garbled = QString::fromUtf8("PĹ™Ă\u00ADliĹˇ ĹľluĹĄouÄŤkĂ˝");
+        Form1->Memo2->SetText(u"Text: " + garbled.toStdU16String());
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
+        edit->setFocus();
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(6);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        const auto menuEntries = [edit] {
+            QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, edit->cursorRect().center(),
+                                       edit->mapToGlobal(edit->cursorRect().center()));
+            QApplication::sendEvent(edit, &keyboard);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return menu ? menu->actions() : QList<QAction *>();
+        };
+        QAction *first = nullptr;
+        for (QAction *action : menuEntries())
+            if (action->text() == "&Opravit kódování" && action->menu())
+                first = action->menu()->actions().value(0);
+        QVERIFY(first);
+        QCOMPARE(first->text(),
+                 QString::fromUtf8("UTF-8 čtené jako Windows-1250: Příliš žluťoučký"));
+        first->trigger();
+        QApplication::activePopupWidget()->close();
+        QCOMPARE(edit->toPlainText(), QString::fromUtf8("Text: Příliš žluťoučký"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText(), "Text: " + garbled);
+
+        // Nothing to repair now: the entry says so, disabled.
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->toPlainText(), QString::fromUtf8("Text: Příliš žluťoučký"));
+        edit->moveCursor(QTextCursor::End);
+        QAction *none = nullptr;
+        for (QAction *action : menuEntries())
+            if (action->text() == QString::fromUtf8("Opravit kódování: text vypadá správně"))
+                none = action;
+        QVERIFY(none && !none->isEnabled());
+        QApplication::activePopupWidget()->close();
+    }
+
     // Zoom changes what a pane shows, never its font; the table button still sets 8 points.
     void zoomInAPane()
     {

@@ -1,0 +1,438 @@
+#include "EncodingDoctor.h"
+
+#include "CodePages.h"
+#include "TextCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace {
+
+#include "CzechModel.inc"
+
+constexpr std::u16string_view kCzechLower = u"áčďéěíňóřšťúůýž";
+constexpr std::u16string_view kCzechUpper = u"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ";
+constexpr std::u16string_view kTypographic = u"–—„“”‚‘’…«»§°·×€";
+// What German text has past ASCII, besides typography: such a text is left as it is.
+constexpr std::u16string_view kGerman = u"äöüßÄÖÜé";
+constexpr int kBoundary = 0;
+constexpr int kCzechFirst = 29;
+constexpr int kOtherLetter = 44;
+constexpr int kTypographicClass = 45;
+constexpr int kOtherClass = 46;
+static_assert(kClasses == 47, "the model's classes are CharClass's");
+
+// What kind of character it is to the model: a space or line break, a digit, ASCII punctuation,
+// each of a to z, each Czech letter (either case), another letter, typographic punctuation, or
+// anything else (symbols, controls, box drawing).
+int CharClass(char16_t c)
+{
+    static const std::array<unsigned char, 0x500> low = [] {
+        std::array<unsigned char, 0x500> table{};
+        for (size_t i = 0; i < table.size(); ++i) {
+            const auto u = static_cast<char16_t>(i);
+            int k = kOtherClass;
+            if (u == ' ' || (u >= '\t' && u <= '\r') || u == 0xA0 || u == 0)
+                k = kBoundary;
+            else if (u >= '0' && u <= '9')
+                k = 1;
+            else if (u >= 'a' && u <= 'z')
+                k = 3 + (u - 'a');
+            else if (u >= 'A' && u <= 'Z')
+                k = 3 + (u - 'A');
+            else if (u < 0x80)
+                k = 2;
+            else if (const size_t at = kCzechLower.find(u); at != std::u16string_view::npos)
+                k = kCzechFirst + static_cast<int>(at);
+            else if (const size_t up = kCzechUpper.find(u); up != std::u16string_view::npos)
+                k = kCzechFirst + static_cast<int>(up);
+            else if (kTypographic.find(u) != std::u16string_view::npos)
+                k = kTypographicClass;
+            else if ((u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7)
+                     || (u >= 0x370 && u <= 0x4FF))
+                k = kOtherLetter;
+            table[i] = static_cast<unsigned char>(k);
+        }
+        return table;
+    }();
+    if (c < low.size())
+        return low[c];
+    return kTypographic.find(c) != std::u16string_view::npos ? kTypographicClass : kOtherClass;
+}
+
+// What a control character or an odd symbol costs besides its place in the model: the fortunes
+// hold too few of them to tell, and in text they are the marks of a misreading.
+constexpr long kOddCost = 500;
+
+// Case past ASCII, for Latin-1 and Latin Extended-A, where upper and lower case alternate.
+bool IsUpperPastAscii(char16_t c)
+{
+    if (c >= 0xC0 && c <= 0xDE)
+        return c != 0xD7;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return c % 2 == 1;
+    return c >= 0x100 && c <= 0x177 && c != 0x138 && c != 0x149 && c % 2 == 0;
+}
+
+bool IsLower(char16_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7)
+           || (c >= 0x100 && c <= 0x17F && !IsUpperPastAscii(c));
+}
+
+// How Czech the text reads: the sum of the model's log-likelihoods, in hundredths. A no-break
+// space counts as a space, but Czech puts one after a word of one letter ("v\u00A0domě") or a
+// number, never after a longer word: there it is a letter misread (CP852's á). Nor does a
+// capital with a diacritic follow a small letter ("JmŽno").
+long Score(std::u16string_view text)
+{
+    long sum = 0;
+    int previous = kBoundary;
+    int letters = 0; // how many letters run up to here
+    bool lowerBefore = false;
+    for (const char16_t c : text) {
+        const int k = CharClass(c);
+        sum += kFollows[previous][k];
+        if (k == kOtherClass || (c == 0xA0 && letters > 1) || (IsUpperPastAscii(c) && lowerBefore))
+            sum -= kOddCost;
+        letters = k >= 3 && k <= kOtherLetter ? letters + 1 : 0;
+        lowerBefore = IsLower(c);
+        previous = k;
+    }
+    return sum + kFollows[previous][kBoundary];
+}
+
+bool HasNonAscii(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; });
+}
+
+// A single-byte charset both ways: the code point of each byte (a byte the charset leaves
+// undefined reads as the code point of its number, as browsers read Windows-125x), and the byte
+// of each code point from U+0080 to U+25FF (0 where none).
+struct SingleByte
+{
+    std::array<char16_t, 256> decode{};
+    std::array<unsigned char, 0x2600 - 0x80> encode{};
+};
+
+const SingleByte &TableOf(Charset charset)
+{
+    static const std::array<SingleByte, 8> tables = [] {
+        std::array<SingleByte, 8> all{};
+        const auto &pages = CzechCodePages();
+        // Windows1250 ... Cp437, in the enum's order, from the code pages they are.
+        const std::array<int, 8> page = {0, 1, 2, 3, 4, -1, -1, 5};
+        for (size_t t = 0; t < all.size(); ++t) {
+            SingleByte &table = all[t];
+            for (size_t b = 0; b < 256; ++b) {
+                char16_t u = static_cast<char16_t>(b);
+                if (page[t] >= 0)
+                    u = pages[static_cast<size_t>(page[t])].units[b];
+                else if (t == 5 && b >= 0x80 && b < 0xA0)
+                    u = kWindows1252High[b - 0x80];
+                table.decode[b] = u == kUndefinedByte ? static_cast<char16_t>(b) : u;
+            }
+            for (size_t b = 0x80; b < 256; ++b)
+                if (const char16_t u = table.decode[b]; u >= 0x80 && u < 0x2600)
+                    table.encode[u - 0x80] = static_cast<unsigned char>(b);
+        }
+        return all;
+    }();
+    return tables[static_cast<size_t>(charset) - 1];
+}
+
+bool Encode(std::u16string_view text, Charset charset, std::string &bytes)
+{
+    if (charset == Charset::Utf8) {
+        bytes = Utf16ToUtf8(UnicodeString(text));
+        return true;
+    }
+    const SingleByte &table = TableOf(charset);
+    bytes.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            bytes[i] = static_cast<char>(c);
+            continue;
+        }
+        const unsigned char b = c < 0x2600 ? table.encode[c - 0x80] : 0;
+        if (b == 0)
+            return false;
+        bytes[i] = static_cast<char>(b);
+    }
+    return true;
+}
+
+bool Decode(std::string_view bytes, Charset charset, UnicodeString &text)
+{
+    if (charset == Charset::Utf8) {
+        std::optional<UnicodeString> decoded = Utf8ToUtf16(bytes);
+        if (decoded)
+            text = std::move(*decoded);
+        return decoded.has_value();
+    }
+    const SingleByte &table = TableOf(charset);
+    text.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text[i] = table.decode[static_cast<unsigned char>(bytes[i])];
+    return true;
+}
+
+// The text before the misreading: its characters written back in the charset it was read as,
+// read as the one it was written in.
+std::optional<UnicodeString> Undo(std::u16string_view text, Misreading misreading)
+{
+    std::string bytes;
+    UnicodeString before;
+    if (!Encode(text, misreading.read, bytes) || !Decode(bytes, misreading.written, before))
+        return std::nullopt;
+    return before;
+}
+
+constexpr std::array<Charset, 6> kWritten = {Charset::Utf8,      Charset::Windows1250,
+                                             Charset::Iso8859_2, Charset::Cp852,
+                                             Charset::Kamenicky, Charset::MacCe};
+constexpr std::array<Charset, 9> kRead = {
+    Charset::Utf8,  Charset::Windows1250, Charset::Iso8859_2, Charset::Cp852, Charset::Kamenicky,
+    Charset::MacCe, Charset::Windows1252, Charset::Iso8859_1, Charset::Cp437};
+
+// Whether the text has past ASCII only what German has, where German has it: ß after a vowel,
+// a capital umlaut starting a word or in capitals. A Czech text misread as CP852 has ß and Ü
+// too, but in the middle of words ("zprßvy", "vÜechny").
+bool LooksGerman(std::u16string_view text)
+{
+    constexpr std::u16string_view vowels = u"aeiouyäöüAEIOUYÄÖÜ";
+    bool umlauts = false; // typography alone is no German
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80 || c == 0xA0 || kTypographic.find(c) != std::u16string_view::npos)
+            continue;
+        if (kGerman.find(c) == std::u16string_view::npos)
+            return false;
+        const char16_t before = i > 0 ? text[i - 1] : u' ';
+        if (c == u'ß' && vowels.find(before) == std::u16string_view::npos)
+            return false;
+        const bool lowerBefore = (before >= 'a' && before <= 'z') || kGerman.find(before) < 4;
+        if ((c == u'Ä' || c == u'Ö' || c == u'Ü') && lowerBefore)
+            return false;
+        umlauts = true;
+    }
+    return umlauts;
+}
+
+// Where text is cut: not at a no-break space, which a misreading may have made of a byte of a
+// character's UTF-8 (Š is C5 A0).
+bool IsAsciiSpace(char16_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Where the text is long, the doctor reads the words that hold characters past ASCII (where
+// misreadings show), up to this many code units.
+constexpr size_t kSample = 4096;
+
+std::u16string Sample(const UnicodeString &text)
+{
+    if (text.size() <= kSample)
+        return text;
+    std::u16string sample;
+    size_t start = 0;
+    while (start < text.size() && sample.size() < kSample) {
+        size_t end = start;
+        bool wanted = false;
+        for (; end < text.size() && !IsAsciiSpace(text[end]); ++end)
+            wanted = wanted || text[end] >= 0x80;
+        if (wanted)
+            (sample += std::u16string_view(text).substr(start, end - start)) += u' ';
+        start = end + 1;
+    }
+    return sample;
+}
+
+// Gains are in hundredths of the model's log-likelihood: a repair must make the text more
+// Czech by this much in all, and by this much for each character past ASCII it had; a second
+// misreading must earn its place by this much more.
+constexpr long kLeastGain = 300;
+constexpr long kGainPerCharacter = 0;
+constexpr long kSecondStep = 300;
+
+} // namespace
+
+const char *IconvName(Charset charset)
+{
+    static constexpr std::array<const char *, 9> names = {
+        "UTF-8",  "CP1250",     "ISO-8859-2", "CP852", "KEYBCS2", "MAC-CENTRALEUROPE",
+        "CP1252", "ISO-8859-1", "CP437"};
+    return names[static_cast<size_t>(charset)];
+}
+
+UnicodeString CharsetLabel(Charset charset)
+{
+    static constexpr std::array<std::u16string_view, 9> labels = {
+        u"UTF-8",  u"Windows-1250", u"ISO 8859-2", u"CP852", u"Kamenický",
+        u"Mac CE", u"Windows-1252", u"ISO 8859-1", u"CP437"};
+    return UnicodeString(labels[static_cast<size_t>(charset)]);
+}
+
+UnicodeString ChainInWords(const std::vector<Misreading> &chain)
+{
+    UnicodeString words;
+    for (const Misreading &step : chain) {
+        if (!words.empty())
+            words += u", pak ";
+        ((words += CharsetLabel(step.written)) += u" čtené jako ") += CharsetLabel(step.read);
+    }
+    return words;
+}
+
+CharsetGuess GuessCharset(std::string_view bytes)
+{
+    // A long text is judged by its first quarter MiB, cut where a character starts.
+    constexpr size_t kRead = 256 * 1024;
+    if (bytes.size() > kRead) {
+        size_t end = kRead;
+        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        bytes = bytes.substr(0, end);
+    }
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; }))
+        return {};
+    struct Reading
+    {
+        Charset charset;
+        UnicodeString text;
+        long score;
+    };
+    std::vector<Reading> readings;
+    for (const Charset charset : kWritten) {
+        UnicodeString text;
+        if (Decode(bytes, charset, text)) {
+            const long score = Score(text);
+            readings.push_back({charset, std::move(text), score});
+        }
+    }
+    // The first of the best: where two charsets read the bytes alike, the more common one.
+    const auto best =
+        std::max_element(readings.begin(), readings.end(),
+                         [](const Reading &a, const Reading &b) { return a.score < b.score; });
+    long second = best->score - 100000;
+    for (const Reading &reading : readings)
+        if (&reading != &*best && reading.text != best->text)
+            second = std::max(second, reading.score);
+    size_t past = 0, czech = 0, letters = 0;
+    for (const char16_t c : best->text) {
+        letters += CharClass(c) >= 3 && CharClass(c) <= kOtherLetter ? 1 : 0;
+        if (c < 0x80)
+            continue;
+        ++past;
+        const int k = CharClass(c);
+        czech += (k >= kCzechFirst && k < kOtherLetter) || k == kTypographicClass ? 1 : 0;
+    }
+    CharsetGuess guess;
+    guess.charset = best->charset;
+    const double margin = static_cast<double>(best->score - second) / 100;
+    guess.confidence = 1 - std::exp(-margin);
+    if (2 * czech < past)
+        guess.answer = CharsetGuess::Answer::NotCzech;
+    else if (margin < 0.5 || letters < 4) // not even a word
+        guess.answer = CharsetGuess::Answer::TooShort;
+    else
+        guess.answer = CharsetGuess::Answer::Found;
+    return guess;
+}
+
+std::optional<UnicodeString> UndoMisreadings(UnicodeString seen,
+                                             const std::vector<Misreading> &chain)
+{
+    std::optional<UnicodeString> text(std::move(seen));
+    for (auto step = chain.rbegin(); step != chain.rend() && text; ++step)
+        text = Undo(*text, *step);
+    return text;
+}
+
+std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most)
+{
+    const std::u16string sample = Sample(seen);
+    if (!HasNonAscii(sample))
+        return {};
+    // The model knows Czech alone: German text is left to be German.
+    if (LooksGerman(sample))
+        return {};
+    const long base = Score(sample);
+    const auto odd = [](std::u16string_view text) {
+        return std::count_if(text.begin(), text.end(),
+                             [](char16_t c) { return CharClass(c) == kOtherClass; });
+    };
+    const auto oddSeen = odd(sample);
+    const auto nonAscii = static_cast<long>(
+        std::count_if(sample.begin(), sample.end(), [](char16_t c) { return c >= 0x80; }));
+    struct Candidate
+    {
+        std::vector<Misreading> chain;
+        UnicodeString text;
+        long gain;
+    };
+    std::vector<Candidate> found;
+    const auto consider = [&](std::vector<Misreading> chain, UnicodeString text) {
+        // A repair never leaves more odd characters than it found.
+        if (text == sample || odd(text) > oddSeen)
+            return;
+        long gain = Score(text) - base;
+        gain -= static_cast<long>(chain.size() - 1) * kSecondStep;
+        if (gain < kLeastGain || gain < kGainPerCharacter * nonAscii)
+            return;
+        found.push_back({std::move(chain), std::move(text), gain});
+    };
+    for (const Charset read : kRead) {
+        for (const Charset written : kWritten) {
+            if (read == written)
+                continue;
+            // The last misreading is undone first.
+            const std::optional<UnicodeString> once = Undo(sample, {written, read});
+            if (!once || *once == sample)
+                continue;
+            consider({{written, read}}, *once);
+            if (!HasNonAscii(*once))
+                continue;
+            for (const Charset firstRead : kRead) {
+                for (const Charset firstWritten : kWritten) {
+                    if (firstRead == firstWritten)
+                        continue;
+                    if (std::optional<UnicodeString> twice = Undo(*once, {firstWritten, firstRead}))
+                        consider({{firstWritten, firstRead}, {written, read}}, std::move(*twice));
+                }
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.gain > b.gain; });
+    // How the text starts, cut at a space: what the repairs are told apart by.
+    constexpr size_t kStart = 256;
+    std::u16string_view head(seen);
+    if (head.size() > kStart) {
+        size_t cut = kStart;
+        while (cut > 0 && !IsAsciiSpace(head[cut]))
+            --cut;
+        head = head.substr(0, cut > 0 ? cut : kStart);
+    }
+    std::vector<EncodingRepair> repairs;
+    std::vector<const UnicodeString *> kept; // the sample as each repair reads it
+    for (const Candidate &candidate : found) {
+        if (repairs.size() >= most)
+            break;
+        // Chains that read the sample alike are one.
+        if (std::any_of(kept.begin(), kept.end(),
+                        [&](const UnicodeString *text) { return *text == candidate.text; }))
+            continue;
+        std::optional<UnicodeString> start = UndoMisreadings(UnicodeString(head), candidate.chain);
+        if (!start)
+            continue;
+        kept.push_back(&candidate.text);
+        repairs.push_back({candidate.chain, std::move(*start)});
+    }
+    return repairs;
+}

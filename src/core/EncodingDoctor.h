@@ -1,0 +1,63 @@
+#pragma once
+
+#include "UnicodeString.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The encodings Czech texts are written in (UTF-8 to Mac CE) and, wrongly, read as (all of them).
+enum class Charset {
+    Utf8,
+    Windows1250,
+    Iso8859_2,
+    Cp852,
+    Kamenicky,
+    MacCe,
+    Windows1252,
+    Iso8859_1,
+    Cp437,
+};
+
+// iconv's name: "UTF-8", "CP1250", "ISO-8859-2", "CP852", "KEYBCS2", "MAC-CENTRALEUROPE", ...
+const char *IconvName(Charset charset);
+// The name the program gives it: "UTF-8", "Windows-1250", "ISO 8859-2", "Kamenický", ...
+UnicodeString CharsetLabel(Charset charset);
+
+// Which encoding the bytes of a text without a byte-order mark were written in, or why that
+// cannot be told.
+struct CharsetGuess
+{
+    enum class Answer { Found, Ascii, TooShort, NotCzech };
+    Answer answer = Answer::Ascii;
+    Charset charset = Charset::Utf8;
+    double confidence = 0; // 0 to 1, for a charset found
+};
+CharsetGuess GuessCharset(std::string_view bytes);
+
+// A text written in one encoding and read as another.
+struct Misreading
+{
+    Charset written;
+    Charset read;
+};
+
+// Misreadings, in the order they happened, that garbled a text, and how the text starts without
+// them.
+struct EncodingRepair
+{
+    std::vector<Misreading> chain;
+    UnicodeString start;
+};
+
+// The chains of at most two misreadings that best explain a text as the user sees it, best
+// first, at most `most`; none where the text looks right. A long text is judged by a sample.
+std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most = 3);
+
+// The text as it was before the misreadings; nullopt where they cannot have made it.
+std::optional<UnicodeString> UndoMisreadings(UnicodeString seen,
+                                             const std::vector<Misreading> &chain);
+
+// "UTF-8 čtené jako Windows-1250", two steps joined by ", pak ".
+UnicodeString ChainInWords(const std::vector<Misreading> &chain);

@@ -1,0 +1,144 @@
+#include "EncodingDoctor.h"
+
+#include "TestText.h"
+
+#include <QtTest>
+
+// The sentence with every Czech letter, in every code page and in its common misreadings.
+class TestEncodingDoctor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void guessCharset_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("answer"); // CharsetGuess::Answer
+        QTest::addColumn<QString>("charset");
+        const int found = int(CharsetGuess::Answer::Found);
+        QTest::newRow("UTF-8") << QByteArray("P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou"
+                                             "\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88 \xC3\xBAp\xC4"
+                                             "\x9Bl \xC4\x8F\xC3\xA1"
+                                             "belsk\xC3\xA9 \xC3\xB3"
+                                             "dy")
+                               << found << "UTF-8";
+        QTest::newRow("Windows-1250")
+            << QByteArray("P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                          "belsk\xE9 \xF3"
+                          "dy")
+            << found << "CP1250";
+        QTest::newRow("ISO 8859-2")
+            << QByteArray("P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                          "belsk\xE9 \xF3"
+                          "dy")
+            << found << "ISO-8859-2";
+        QTest::newRow("CP852") << QByteArray("P\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5 "
+                                             "\xA3p\xD8l \xD4\xA0"
+                                             "belsk\x82 \xA2"
+                                             "dy")
+                               << found << "CP852";
+        QTest::newRow("Kamenický") << QByteArray("P\xA9\xA1li\xA8 \x91lu\x9Fou\x87k\x98 k\x96"
+                                                 "\xA4 \xA3p\x88l \x83\xA0"
+                                                 "belsk\x82 \xA2"
+                                                 "dy")
+                                   << found << "KEYBCS2";
+        QTest::newRow("Mac CE") << QByteArray("P\xDE\x92li\xE4 \xEClu\xE9ou\x8Bk\xF9 k\xF3\xCB "
+                                              "\x9Cp\x9El \x93\x87"
+                                              "belsk\x8E \x97"
+                                              "dy")
+                                << found << "MAC-CENTRALEUROPE";
+        QTest::newRow("no letter past ASCII")
+            << QByteArray("Prilis zlutoucky kun.") << int(CharsetGuess::Answer::Ascii) << "";
+        QTest::newRow("one byte, read alike by two")
+            << QByteArray("\xE1") << int(CharsetGuess::Answer::TooShort) << "";
+        QTest::newRow("Russian in Windows-1251")
+            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xEA\xE0\xEA \xE4\xE5\xEB\xE0?")
+            << int(CharsetGuess::Answer::NotCzech) << "";
+    }
+
+    void guessCharset()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, charset);
+        const CharsetGuess guess = GuessCharset(std::string_view(bytes.data(), bytes.size()));
+        QTEST(int(guess.answer), "answer");
+        if (guess.answer == CharsetGuess::Answer::Found) {
+            QCOMPARE(QString::fromLatin1(IconvName(guess.charset)), charset);
+            QVERIFY2(guess.confidence > 0.9, qPrintable(QString::number(guess.confidence)));
+        }
+    }
+
+    void repairEncoding_data()
+    {
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QString>("repaired"); // empty: looks right
+        QTest::addColumn<QString>("chain");
+        const QString sentence = QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy");
+        QTest::newRow("UTF-8 read as Windows-1250")
+            << QString::fromUtf8("PĹ™Ă\u00ADliĹˇ ĹľluĹĄouÄŤkĂ˝ kĹŻĹ\u0088 ĂşpÄ›l ÄŹĂˇbelskĂ© Ăłdy")
+            << sentence << QString::fromUtf8("UTF-8 čtené jako Windows-1250");
+        QTest::newRow("UTF-8 read as ISO 8859-2")
+            << QString::fromUtf8("PĹ\u0099Ă\u00ADliĹĄ ĹžluĹĽouÄ\u008DkĂ˝ kĹŻĹ\u0088 ĂşpÄ\u009Bl "
+                                 "Ä\u008FĂĄbelskĂŠ Ăłdy")
+            << sentence << QString::fromUtf8("UTF-8 čtené jako ISO 8859-2");
+        QTest::newRow("UTF-8 read as Windows-1252")
+            << QString::fromUtf8("PÅ™Ã\u00ADliÅ¡ Å¾luÅ¥ouÄ\u008DkÃ½ kÅ¯Åˆ ÃºpÄ›l Ä\u008FÃ¡belskÃ© "
+                                 "Ã³dy")
+            << sentence << QString::fromUtf8("UTF-8 čtené jako Windows-1252");
+        QTest::newRow("Windows-1250 read as ISO 8859-2")
+            << QString::fromUtf8("Příli\u009A \u009Elu\u009Doučký kůň úpěl ďábelské ódy")
+            << sentence << QString::fromUtf8("Windows-1250 čtené jako ISO 8859-2");
+        QTest::newRow("ISO 8859-2 read as Windows-1250")
+            << QString::fromUtf8("Přílią ľlu»oučký kůň úpěl ďábelské ódy") << sentence
+            << QString::fromUtf8("ISO 8859-2 čtené jako Windows-1250");
+        QTest::newRow("CP852 read as Windows-1250")
+            << QString::fromUtf8("Pýˇliç §luśouźkě k…ĺ ŁpŘl Ô\u00A0belsk‚ ˘dy") << sentence
+            << QString::fromUtf8("CP852 čtené jako Windows-1250");
+        QTest::newRow("Kamenický read as CP852")
+            << QString::fromUtf8("PęíliĘ Ĺlučouçkś kľĄ úpłl âábelské ódy") << sentence
+            << QString::fromUtf8("Kamenický čtené jako CP852");
+        QTest::newRow("UTF-8 read as Windows-1250, twice")
+            << QString::fromUtf8("PÄąâ„˘Ä‚Â\u00ADliÄąË‡ ÄąÄľluÄąÄ„ouĂ„Ĺ¤kÄ‚Ëť kÄąĹ»ÄąÂ\u0088 "
+                                 "Ä‚ĹźpĂ„â€şl Ă„ĹąÄ‚Ë‡belskÄ‚Â© Ä‚Ĺ‚dy")
+            << sentence
+            << QString::fromUtf8("UTF-8 čtené jako Windows-1250, pak UTF-8 čtené jako "
+                                 "Windows-1250");
+        QTest::newRow("the start the issue shows")
+            << QString::fromUtf8("PĹ™Ă\u00ADliĹˇ ĹľluĹĄouÄŤkĂ˝")
+            << QString::fromUtf8("Příliš žluťoučký")
+            << QString::fromUtf8("UTF-8 čtené jako Windows-1250");
+        QTest::newRow("Czech, right") << sentence << ""
+                                      << "";
+        QTest::newRow("English") << "The quick brown fox jumps over the lazy dog."
+                                 << ""
+                                 << "";
+        QTest::newRow("German") << QString::fromUtf8(
+            "Grüße aus Köln: Die Straße ist schön, Übermut tut selten gut.")
+                                << ""
+                                << "";
+        QTest::newRow("no letter past ASCII") << "Prilis zlutoucky kun 42."
+                                              << ""
+                                              << "";
+    }
+
+    void repairEncoding()
+    {
+        QFETCH(QString, seen);
+        QFETCH(QString, repaired);
+        const std::vector<EncodingRepair> repairs = RepairEncoding(seen.toStdU16String());
+        if (repaired.isEmpty()) {
+            QVERIFY2(repairs.empty(), repairs.empty() ? "" : qPrintable(Q(repairs.front().start)));
+            return;
+        }
+        QVERIFY(!repairs.empty() && repairs.size() <= 3);
+        QCOMPARE(Q(repairs.front().start), repaired);
+        const std::optional<UnicodeString> whole =
+            UndoMisreadings(seen.toStdU16String(), repairs.front().chain);
+        QVERIFY(whole);
+        QCOMPARE(Q(*whole), repaired);
+        QTEST(Q(ChainInWords(repairs.front().chain)), "chain");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEncodingDoctor)
+#include "tst_encodingdoctor.moc"
