@@ -264,10 +264,27 @@ constexpr long kSecondStep = 300;
 
 const char *IconvName(Charset charset)
 {
-    static constexpr std::array<const char *, 9> names = {
-        "UTF-8",  "CP1250",     "ISO-8859-2", "CP852", "KEYBCS2", "MAC-CENTRALEUROPE",
-        "CP1252", "ISO-8859-1", "CP437"};
-    return names[static_cast<size_t>(charset)];
+    switch (charset) {
+    case Charset::Utf8:
+        return "UTF-8";
+    case Charset::Windows1250:
+        return "CP1250";
+    case Charset::Iso8859_2:
+        return "ISO-8859-2";
+    case Charset::Cp852:
+        return "CP852";
+    case Charset::Kamenicky:
+        return "KEYBCS2";
+    case Charset::MacCe:
+        return "MAC-CENTRALEUROPE";
+    case Charset::Windows1252:
+        return "CP1252";
+    case Charset::Iso8859_1:
+        return "ISO-8859-1";
+    case Charset::Cp437:
+        return "CP437";
+    }
+    return "";
 }
 
 UnicodeString CharsetLabel(Charset charset)
@@ -292,9 +309,9 @@ UnicodeString ChainInWords(const std::vector<Misreading> &chain)
 CharsetGuess GuessCharset(std::string_view bytes)
 {
     // A long text is judged by its first quarter MiB, cut where a character starts.
-    constexpr size_t kRead = 256 * 1024;
-    if (bytes.size() > kRead) {
-        size_t end = kRead;
+    constexpr size_t kJudged = size_t{256} * 1024;
+    if (bytes.size() > kJudged) {
+        size_t end = kJudged;
         while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
             --end;
         bytes = bytes.substr(0, end);
@@ -422,7 +439,8 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     std::vector<EncodingRepair> repairs;
     std::vector<const UnicodeString *> kept; // the sample as each repair reads it
     for (const Candidate &candidate : found) {
-        if (repairs.size() >= most)
+        // Others are offered where they explain the text nearly as well as the best.
+        if (repairs.size() >= most || 2 * candidate.gain < found.front().gain)
             break;
         // Chains that read the sample alike are one.
         if (std::any_of(kept.begin(), kept.end(),
