@@ -1,6 +1,6 @@
-// What reading a document costs: decoding 64 MiB in each encoding against memcpy and
-// QString::fromUtf8 of the same bytes (21 interleaved rounds), and LoadFromFile against setting
-// the decoded text (11 rounds: a load takes seconds).
+// What reading a document costs: decoding 64 MiB in each encoding against memcpy and Qt's own
+// decoder of that encoding (QString::fromUtf8, QStringDecoder) on the same bytes (21 rounds), and
+// LoadFromFile against setting the decoded text (11 rounds: a load takes seconds).
 #include "Collector.h"
 #include "Form.h"
 #include "FormReader.h"
@@ -11,6 +11,7 @@
 #include "TextFile.h"
 
 #include <QApplication>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -81,11 +82,22 @@ void Memcpy(benchmark::State &state, const Sample *sample)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(copy.size()));
 }
 
-void FromUtf8(benchmark::State &state, const Sample *sample)
+// Qt decoding the same bytes in their own encoding: QString::fromUtf8 for UTF-8, QStringDecoder
+// for the others.
+void QtDecode(benchmark::State &state, const Sample *sample)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            QString::fromUtf8(sample->bytes.data(), qsizetype(sample->bytes.size())));
+    const QByteArrayView bytes(sample->bytes.data(), qsizetype(sample->bytes.size()));
+    const std::string name = sample->name;
+    for (auto _ : state) {
+        if (name == "utf-8") {
+            benchmark::DoNotOptimize(QString::fromUtf8(bytes));
+            continue;
+        }
+        QStringDecoder decoder = name == "windows-1250" ? QStringDecoder("windows-1250")
+                                 : name == "utf-16le"   ? QStringDecoder(QStringConverter::Utf16LE)
+                                                        : QStringDecoder(QStringConverter::Utf16BE);
+        benchmark::DoNotOptimize(QString(decoder(bytes)));
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample->bytes.size()));
 }
 
@@ -161,7 +173,7 @@ int main(int argc, char **argv)
     for (const Sample &sample : g_samples) {
         const std::string name = sample.name;
         for (const auto &[kind, function] :
-             {std::pair{"memcpy/", Memcpy}, std::pair{"fromUtf8/", FromUtf8},
+             {std::pair{"memcpy/", Memcpy}, std::pair{"qt/", QtDecode},
               std::pair{"decode/", Decode}})
             benchmark::RegisterBenchmark((kind + name).c_str(), function, &sample)
                 ->Unit(benchmark::kMillisecond)
@@ -181,11 +193,11 @@ int main(int argc, char **argv)
     for (const Sample &sample : g_samples) {
         const std::string n = sample.name;
         if (collector.Has("decode/" + n) && collector.Has("memcpy/" + n)
-            && collector.Has("fromUtf8/" + n))
-            std::printf("decode %-12s 64 MiB: throughput %s of memcpy, %s of QString::fromUtf8\n",
+            && collector.Has("qt/" + n))
+            std::printf("decode %-12s 64 MiB: throughput %s of memcpy, %s of Qt's decoder\n",
                         n.c_str(),
                         Quartiles(collector.Ratio("memcpy/" + n, "decode/" + n), "%.3f").c_str(),
-                        Quartiles(collector.Ratio("fromUtf8/" + n, "decode/" + n)).c_str());
+                        Quartiles(collector.Ratio("qt/" + n, "decode/" + n)).c_str());
         if (collector.Has("loadFromFile/" + n) && collector.Has("setText/" + n))
             std::printf(
                 "load   %-12s 64 MiB: LoadFromFile / setting the decoded text = %s (aim < 1.2)\n",

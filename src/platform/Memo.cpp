@@ -106,14 +106,19 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     // Qt's document does not survive running out of memory: what does not fit is not begun.
     if (MemoBytes(cost) > MemoryRoom())
         throw std::bad_alloc();
-    UnicodeString text = UpToNul(DecodeText(*bytes, SystemAnsiCodePage()));
+    UnicodeString text = DecodeText(*bytes, SystemAnsiCodePage());
     bytes.reset();
+    // The bytes told what the whole text costs; a text cut at a U+0000 is measured anew.
+    const bool whole = text.size() == cost.units && text.find(u'\0') == UnicodeString::npos;
     // No painting until the whole text is in, also when putting it in fails.
     QWidget *widget = m_memo.Widget();
     const bool updates = widget->updatesEnabled();
     widget->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([widget, updates] { widget->setUpdatesEnabled(updates); });
-    m_memo.SetText(std::move(text));
+    if (whole)
+        m_memo.SetMeasuredText(std::move(text), cost.longestLine);
+    else
+        m_memo.SetText(std::move(text));
 }
 
 // Each block of the document is a line; the empty block after a closing line break is none.
@@ -174,13 +179,19 @@ UnicodeString TMemo::Text() const
 void TMemo::SetText(UnicodeString text)
 {
     text = UpToNul(std::move(text));
+    const size_t longestLine = MeasureMemoText(text).longestLine;
+    SetMeasuredText(std::move(text), longestLine);
+}
+
+void TMemo::SetMeasuredText(UnicodeString text, size_t longestLine)
+{
     QTextDocument *document = m_widget->document();
     // The document's length in code units: a break between blocks is two.
     const auto length =
         static_cast<size_t>(document->characterCount() - 1 + document->blockCount() - 1);
     if (text.size() == length && text == Text())
         return;
-    FitWrapMode(MeasureMemoText(text).longestLine, true);
+    FitWrapMode(longestLine, true);
     const QScopedValueRollback updating(m_updating, true);
     m_widget->setPlainText(QString());
     InsertWithoutUndo(QTextCursor(document), text);
