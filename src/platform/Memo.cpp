@@ -116,7 +116,7 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     widget->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([widget, updates] { widget->setUpdatesEnabled(updates); });
     if (whole)
-        m_memo.SetMeasuredText(std::move(text), cost.longestLine);
+        m_memo.SetMeasuredText(text, cost.longestLine);
     else
         m_memo.SetText(std::move(text));
 }
@@ -180,10 +180,10 @@ void TMemo::SetText(UnicodeString text)
 {
     text = UpToNul(std::move(text));
     const size_t longestLine = MeasureMemoText(text).longestLine;
-    SetMeasuredText(std::move(text), longestLine);
+    SetMeasuredText(text, longestLine);
 }
 
-void TMemo::SetMeasuredText(UnicodeString text, size_t longestLine)
+void TMemo::SetMeasuredText(const UnicodeString &text, size_t longestLine)
 {
     QTextDocument *document = m_widget->document();
     // The document's length in code units: a break between blocks is two.

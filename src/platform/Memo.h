@@ -127,7 +127,7 @@ private:
     friend class TStrings;
     void Append(const UnicodeString &text);
     // A text that holds no U+0000 in place of the pane's, its longest line known.
-    void SetMeasuredText(UnicodeString text, size_t longestLine);
+    void SetMeasuredText(const UnicodeString &text, size_t longestLine);
     void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
     void TellNews();
     MemoAdmission Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);
