@@ -145,10 +145,10 @@ const SingleByte &TableOf(Charset charset)
     return tables[static_cast<size_t>(charset) - 1];
 }
 
-bool Encode(std::u16string_view text, Charset charset, std::string &bytes)
+bool Encode(const UnicodeString &text, Charset charset, std::string &bytes)
 {
     if (charset == Charset::Utf8) {
-        bytes = Utf16ToUtf8(UnicodeString(text));
+        bytes = Utf16ToUtf8(text);
         return true;
     }
     const SingleByte &table = TableOf(charset);
@@ -184,7 +184,7 @@ bool Decode(std::string_view bytes, Charset charset, UnicodeString &text)
 
 // The text before the misreading: its characters written back in the charset it was read as,
 // read as the one it was written in.
-std::optional<UnicodeString> Undo(std::u16string_view text, Misreading misreading)
+std::optional<UnicodeString> Undo(const UnicodeString &text, Misreading misreading)
 {
     std::string bytes;
     UnicodeString before;
@@ -254,10 +254,8 @@ std::u16string Sample(const UnicodeString &text)
 }
 
 // Gains are in hundredths of the model's log-likelihood: a repair must make the text more
-// Czech by this much in all, and by this much for each character past ASCII it had; a second
-// misreading must earn its place by this much more.
+// Czech by this much, and a second misreading must earn its place by this much more.
 constexpr long kLeastGain = 300;
-constexpr long kGainPerCharacter = 0;
 constexpr long kSecondStep = 300;
 
 } // namespace
@@ -385,8 +383,6 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
                              [](char16_t c) { return CharClass(c) == kOtherClass; });
     };
     const auto oddSeen = odd(sample);
-    const auto nonAscii = static_cast<long>(
-        std::count_if(sample.begin(), sample.end(), [](char16_t c) { return c >= 0x80; }));
     struct Candidate
     {
         std::vector<Misreading> chain;
@@ -400,7 +396,7 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
             return;
         long gain = Score(text) - base;
         gain -= static_cast<long>(chain.size() - 1) * kSecondStep;
-        if (gain < kLeastGain || gain < kGainPerCharacter * nonAscii)
+        if (gain < kLeastGain)
             return;
         found.push_back({std::move(chain), std::move(text), gain});
     };
