@@ -1,5 +1,7 @@
 #include "Graphemes.h"
 
+#include "RangeTable.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -16,6 +18,12 @@ constexpr GraphemeRange kGraphemeRanges[] = {
 #include "GraphemeClasses.inc"
 };
 
+// The classes of the code points below this, looked up at once: the scripts of Europe and the
+// Middle East, by far the most of any text.
+constexpr char32_t kTabled = 0x800;
+constexpr auto kTabledClasses =
+    TabulateRanges<GraphemeClass, kTabled>(kGraphemeRanges, &GraphemeRange::graphemeClass);
+
 constexpr char32_t kHangulFirst = 0xAC00;
 constexpr char32_t kHangulLast = 0xD7A3;
 constexpr char32_t kHangulTrailing = 28; // trailing consonants a leading one and vowel take
@@ -24,9 +32,8 @@ constexpr char32_t kHangulTrailing = 28; // trailing consonants a leading one an
 
 GraphemeClass GraphemeClassOf(char32_t codePoint)
 {
-    // Printable ASCII and Latin-1 letters, by far the most of any text.
-    if (codePoint >= 0x20 && codePoint < 0x7F)
-        return GraphemeClass::Other;
+    if (codePoint < kTabled)
+        return kTabledClasses[codePoint];
     if (codePoint >= kHangulFirst && codePoint <= kHangulLast)
         return (codePoint - kHangulFirst) % kHangulTrailing == 0 ? GraphemeClass::LV
                                                                  : GraphemeClass::LVT;
@@ -66,7 +73,8 @@ bool GraphemeWalk::Joins(GraphemeClass next) const
 bool GraphemeWalk::Take(GraphemeClass next)
 {
     using G = GraphemeClass;
-    const bool joins = Joins(next);
+    // A letter of no other class joins only what is to come before it: most of any text.
+    const bool joins = next == G::Other ? m_length != 0 && m_last == G::Prepend : Joins(next);
     m_length = joins ? m_length + 1 : 1;
     m_regionalRun = next == G::RegionalIndicator ? m_regionalRun + 1 : 0;
     // A pictograph, then any extenders, then a joiner.
@@ -78,4 +86,15 @@ bool GraphemeWalk::Take(GraphemeClass next)
         m_emoji = 0;
     m_last = next;
     return joins;
+}
+
+bool GraphemeWalk::TakeOthers()
+{
+    if (m_length != 0 && m_last == GraphemeClass::Prepend)
+        return false;
+    m_length = 1;
+    m_regionalRun = 0;
+    m_emoji = 0;
+    m_last = GraphemeClass::Other;
+    return true;
 }

@@ -34,6 +34,9 @@ public:
     bool Joins(GraphemeClass next) const;
     // Takes the next code point; gives whether it joined the cluster before it.
     bool Take(GraphemeClass next);
+    // Takes code points of class Other where none of them joins the one before it (the first
+    // would join only what is to come before it); false, taking none, where the first would.
+    bool TakeOthers();
     // Code points in the cluster the last one taken belongs to; 0 at the start of a line.
     size_t ClusterLength() const { return m_length; }
 

@@ -1,5 +1,7 @@
 #include "MemoText.h"
 
+#include "RangeTable.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -17,12 +19,17 @@ constexpr LayoutRange kLayoutRanges[] = {
 #include "LayoutClasses.inc"
 };
 
+// The classes of the code points below this, looked up at once.
+constexpr char32_t kTabled = 0x800;
+constexpr auto kTabledClasses =
+    TabulateRanges<LayoutClass, kTabled>(kLayoutRanges, &LayoutRange::layoutClass);
+
 } // namespace
 
 LayoutClass LayoutClassOf(char32_t codePoint)
 {
-    if (codePoint < kLayoutRanges[0].first)
-        return LayoutClass::Plain;
+    if (codePoint < kTabled)
+        return kTabledClasses[codePoint];
     const auto *after =
         std::upper_bound(std::begin(kLayoutRanges), std::end(kLayoutRanges), codePoint,
                          [](char32_t cp, const LayoutRange &range) { return cp < range.first; });
@@ -62,9 +69,10 @@ UnicodeString MemoPastedText(const UnicodeString &pasted)
 
 MemoCost MeasureMemoText(const UnicodeString &text)
 {
-    return MeasureUnits(text.size(), [&text](size_t i) {
-        return Utf16UnitAt(i, text.size(), [&text](size_t k) { return text[k]; });
-    });
+    const auto at = [&text](size_t k) { return text[k]; };
+    return MeasureUnits(
+        text.size(), [&text, &at](size_t i) { return Utf16UnitAt(i, text.size(), at); },
+        [&text, &at](size_t i) { return PrintableRun(i, text.size(), at); });
 }
 
 bool FitsMemo(const MemoCost &cost)

@@ -66,6 +66,10 @@ public:
         return false;
     }
 
+    // Takes a run of printable ASCII, which it shows as itself; false, taking none, where it
+    // would not show the first as itself.
+    bool TakePrintable() { return m_clusters.TakeOthers(); }
+
 private:
     GraphemeWalk m_clusters;
 };
@@ -202,9 +206,27 @@ MemoUnit Utf16UnitAt(size_t i, size_t count, At at)
     return {unit, 1, unit};
 }
 
-// Measures `count` units, `unitAt(i)` giving each, without building the text.
-template <class UnitAt>
-MemoCost MeasureUnits(size_t count, UnitAt unitAt)
+// Is this unit printable ASCII?
+constexpr bool IsPrintableAscii(char32_t unit)
+{
+    return unit >= 0x20 && unit < 0x7F;
+}
+
+// How many units from `i` on are printable ASCII, `at(k)` giving the unit at k < count.
+template <class At>
+size_t PrintableRun(size_t i, size_t count, At at)
+{
+    size_t end = i;
+    while (end < count && IsPrintableAscii(at(end)))
+        ++end;
+    return end - i;
+}
+
+// Measures `count` units, `unitAt(i)` giving each, without building the text. `printableRun(i)`
+// gives how many from `i` on are printable ASCII, each giving one code unit of its value: they
+// are taken together.
+template <class UnitAt, class PrintableRunAt>
+MemoCost MeasureUnits(size_t count, UnitAt unitAt, PrintableRunAt printableRun)
 {
     // A unit no run of symbols holds: after a surrogate pair shown as two symbols, the next
     // symbol begins a run of its own.
@@ -224,6 +246,15 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt)
         walk = MemoLineWalk();
     };
     for (size_t i = 0; i < count; ++i) {
+        if (const size_t run = printableRun(i); run != 0 && walk.TakePrintable()) {
+            cost.units += run;
+            line += run;
+            weight += run;
+            hidden = 0;
+            joined = false;
+            i += run - 1;
+            continue;
+        }
         const MemoUnit unit = unitAt(i);
         if (unit.value == u'\0')
             break;

@@ -52,12 +52,16 @@ size_t DecodeOne(std::string_view bytes, size_t i, char32_t &cp)
     return len;
 }
 
-// Decodes UTF-8 into UTF-16 at `o`, ASCII sixteen bytes at a time. An ill-formed sequence fails
-// the whole text when strict, else becomes U+FFFD. With Lines, each lone CR and lone LF becomes
-// CR LF on the way. Returns the end of the output, or nullptr when it failed. The output needs
-// room for a code unit a byte, and one more for each lone line break.
-template <bool Lines>
-char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
+// What becomes of line breaks in decoding: kept as they are, each made CR LF, or each made one
+// LF (as a pane's document holds them; then a U+0000 fails the text too).
+enum class Breaks { Kept, CrLf, Lf };
+
+// Decodes UTF-8 into UTF-16 at `o`, ASCII sixteen bytes at a time, writing nothing at or past
+// `limit`. An ill-formed sequence fails the whole text when strict, else becomes U+FFFD. Returns
+// the end of the output, or nullptr when it failed or would pass the limit. Without Lf, the
+// output needs room for a code unit a byte, and with CrLf one more for each lone line break.
+template <Breaks Form>
+char16_t *Decode(std::string_view bytes, bool strict, char16_t *o, const char16_t *limit)
 {
     const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = begin + bytes.size();
@@ -65,17 +69,19 @@ char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
     while (p < end) {
 #ifdef __SSE2__
         const __m128i zero = _mm_setzero_si128();
-        while (end - p >= 16) {
-            // Sixteen units go out whatever the bytes are: no byte gives fewer, so the room is
-            // there, and what is not ASCII is written over below.
+        while (end - p >= 16 && limit - o >= 16) {
+            // Sixteen units go out whatever the bytes are: the room is there, and what is not
+            // ASCII is written over below.
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(chunk, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(chunk, zero));
             auto special = static_cast<unsigned>(_mm_movemask_epi8(chunk));
-            if (Lines)
+            if (Form != Breaks::Kept)
                 special |= static_cast<unsigned>(
                     _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
                                                    _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))));
+            if (Form == Breaks::Lf)
+                special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zero)));
             if (special == 0) {
                 p += 16;
                 o += 16;
@@ -90,11 +96,19 @@ char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
             break;
 #endif
         const unsigned char lead = *p;
+        // A sequence of four bytes gives two units, and so may a line break made CR LF.
+        if (limit - o < 2 && (limit == o || lead >= 0xF0 || Form == Breaks::CrLf))
+            return nullptr;
         if (lead < 0x80) {
+            if (Form == Breaks::Lf && lead == 0)
+                return nullptr;
             const size_t lineBreak =
-                Lines ? ReadBreakLength(lead, [p, end] { return end - p >= 2 ? p[1] : 0; }) : 0;
+                Form != Breaks::Kept
+                    ? ReadBreakLength(lead, [p, end] { return end - p >= 2 ? p[1] : 0; })
+                    : 0;
             if (lineBreak != 0) {
-                *o++ = u'\r';
+                if (Form == Breaks::CrLf)
+                    *o++ = u'\r';
                 *o++ = u'\n';
                 p += lineBreak;
             } else {
@@ -133,7 +147,7 @@ char16_t *Decode(std::string_view bytes, bool strict, char16_t *o)
 bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
 {
     out.resize(bytes.size());
-    const char16_t *end = Decode<false>(bytes, strict, out.data());
+    const char16_t *end = Decode<Breaks::Kept>(bytes, strict, out.data(), out.data() + out.size());
     if (!end)
         return false;
     out.resize(static_cast<size_t>(end - out.data()));
@@ -145,6 +159,7 @@ bool Decode(std::string_view bytes, bool strict, UnicodeString &out)
 bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
 {
     return DecodeInBlocks(2 * bytes.size(), out, [&bytes](char16_t *buffer) -> char16_t * {
+        const char16_t *limit = buffer + kDecodeBlockRoom;
         size_t size = std::min(kDecodeBlock, bytes.size());
         if (size < bytes.size()) {
             // Neither a UTF-8 sequence nor a CR LF pair is cut in two.
@@ -154,7 +169,7 @@ bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out)
             if (ReadBreakLength(bytes[size - 1], [&] { return bytes[size]; }) == 2)
                 --size;
         }
-        char16_t *end = Decode<true>(bytes.substr(0, size), true, buffer);
+        char16_t *end = Decode<Breaks::CrLf>(bytes.substr(0, size), true, buffer, limit);
         bytes.remove_prefix(size);
         return end;
     });
@@ -168,6 +183,11 @@ std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes)
     return out;
 }
 
+char16_t *Utf8ToShownLines(std::string_view bytes, char16_t *out, const char16_t *limit)
+{
+    return Decode<Breaks::Lf>(bytes, true, out, limit);
+}
+
 UnicodeString Utf8ToUtf16Lenient(std::string_view bytes)
 {
     UnicodeString out;
@@ -177,17 +197,17 @@ UnicodeString Utf8ToUtf16Lenient(std::string_view bytes)
 
 // Fresh memory costs a fault for each page first written, which for a large text takes longer
 // than decoding it; large pages take one fault for 512 small ones. Only a hint.
-void PreferLargePages(const UnicodeString &text)
+void PreferLargePages(void *begin, size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
     constexpr size_t kLarge = size_t(2) << 20;
-    auto *begin = reinterpret_cast<char *>(const_cast<char16_t *>(text.data()));
-    const size_t size = text.capacity() * sizeof(char16_t);
-    const size_t skip = (kLarge - reinterpret_cast<std::uintptr_t>(begin) % kLarge) % kLarge;
-    if (size > skip + kLarge)
-        (void)::madvise(begin + skip, (size - skip) / kLarge * kLarge, MADV_HUGEPAGE);
+    auto *start = static_cast<char *>(begin);
+    const size_t skip = (kLarge - reinterpret_cast<std::uintptr_t>(start) % kLarge) % kLarge;
+    if (bytes > skip + kLarge)
+        (void)::madvise(start + skip, (bytes - skip) / kLarge * kLarge, MADV_HUGEPAGE);
 #else
-    (void)text;
+    (void)begin;
+    (void)bytes;
 #endif
 }
 

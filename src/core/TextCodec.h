@@ -15,6 +15,11 @@ std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes);
 // unspecified) when ill-formed.
 bool Utf8ToUtf16Lines(std::string_view bytes, UnicodeString &out);
 
+// The same as a pane's document holds it: each line break (CR LF, a lone CR or a lone LF) as one
+// LF. Writes nothing at or past `limit`; nullptr when ill-formed, when it holds a U+0000, or when
+// it needs more room.
+char16_t *Utf8ToShownLines(std::string_view bytes, char16_t *out, const char16_t *limit);
+
 // For texts that must come out whole (messages, the stored form description):
 // each ill-formed sequence becomes U+FFFD.
 UnicodeString Utf8ToUtf16Lenient(std::string_view bytes);
@@ -22,9 +27,9 @@ UnicodeString Utf8ToUtf16Lenient(std::string_view bytes);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(const UnicodeString &text);
 
-// Asks for large pages under the text's capacity, reserved and not yet written: for a large
-// text, writing fresh memory a small page at a time costs more than decoding into it.
-void PreferLargePages(const UnicodeString &text);
+// Asks for large pages under memory allocated and not yet written: for a large text, writing
+// fresh memory a small page at a time costs more than decoding into it.
+void PreferLargePages(void *begin, size_t bytes);
 
 // A whole text decoded a block at a time into a buffer that stays in the cache and appended from
 // there, so that the text's fresh memory is written once, not cleared and then written.
@@ -33,14 +38,15 @@ void PreferLargePages(const UnicodeString &text);
 // done, nullptr when it is ill-formed (then false, and `out` unspecified). `room` is reserved up
 // front for the worst case; pages never written are never touched, so spare room costs nothing.
 constexpr size_t kDecodeBlock = 4096;
+constexpr size_t kDecodeBlockRoom = 2 * kDecodeBlock + 2;
 
 template <class DecodeBlock>
 bool DecodeInBlocks(size_t room, UnicodeString &out, DecodeBlock decodeBlock)
 {
-    char16_t buffer[2 * kDecodeBlock + 2];
+    char16_t buffer[kDecodeBlockRoom];
     out.clear();
     out.reserve(room);
-    PreferLargePages(out);
+    PreferLargePages(out.data(), out.capacity() * sizeof(char16_t));
     for (;;) {
         const char16_t *end = decodeBlock(buffer);
         if (end == nullptr)

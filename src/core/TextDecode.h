@@ -33,3 +33,16 @@ UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi);
 // them: exact for UTF-16 and the ANSI code page, and for UTF-8 whatever the file holds when
 // it is valid (an invalid one decodes to the empty text).
 MemoCost MeasureEncodedText(std::string_view bytes, const AnsiCodePage &ansi);
+
+// The code units a pane's document holds of a text of that cost: each line break is one.
+constexpr size_t ShownUnits(const MemoCost &cost)
+{
+    return cost.units - (cost.lines - 1);
+}
+
+// DecodeText's text of a whole file as a pane's document holds it where the pane shows each of
+// its units as itself (the bytes' MeasureEncodedText counts no runs of symbols): each line break
+// one LF. Written at `out`, nothing at or past `limit`; gives the end of what it wrote, or nullptr
+// where that is not the whole text (ill-formed UTF-8, a U+0000 that cuts it, or too little room).
+char16_t *DecodeShownText(std::string_view bytes, const AnsiCodePage &ansi, char16_t *out,
+                          const char16_t *limit);

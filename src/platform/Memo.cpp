@@ -106,16 +106,23 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     // Qt's document does not survive running out of memory: what does not fit is not begun.
     if (MemoBytes(cost) > MemoryRoom())
         throw std::bad_alloc();
-    UnicodeString text = DecodeText(*bytes, SystemAnsiCodePage());
-    bytes.reset();
-    // The bytes told what the whole text costs; a text cut at a U+0000 is measured anew.
-    const bool whole = text.size() == cost.units && text.find(u'\0') == UnicodeString::npos;
     // No painting until the whole text is in, also when putting it in fails.
     QWidget *widget = m_memo.Widget();
     const bool updates = widget->updatesEnabled();
     widget->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([widget, updates] { widget->setUpdatesEnabled(updates); });
-    if (whole)
+    // Where the pane shows the text as it is, it is decoded straight into what the document
+    // shows; the bytes told what it costs.
+    if (const std::optional<MemoShownText> shown =
+            DecodeShownFile(*bytes, cost, SystemAnsiCodePage())) {
+        bytes.reset();
+        m_memo.SetFileText(*shown, cost.longestLine);
+        return;
+    }
+    UnicodeString text = DecodeText(*bytes, SystemAnsiCodePage());
+    bytes.reset();
+    // A text cut at a U+0000 is measured anew.
+    if (text.size() == cost.units && text.find(u'\0') == UnicodeString::npos)
         m_memo.SetMeasuredText(text, cost.longestLine);
     else
         m_memo.SetText(std::move(text));
@@ -191,10 +198,21 @@ void TMemo::SetMeasuredText(const UnicodeString &text, size_t longestLine)
         static_cast<size_t>(document->characterCount() - 1 + document->blockCount() - 1);
     if (text.size() == length && text == Text())
         return;
+    Replace(longestLine,
+            [this, &text] { InsertWithoutUndo(QTextCursor(m_widget->document()), text); });
+}
+
+void TMemo::SetFileText(const MemoShownText &text, size_t longestLine)
+{
+    Replace(longestLine, [this, &text] { SetShownText(*m_widget->document(), text); });
+}
+
+void TMemo::Replace(size_t longestLine, const std::function<void()> &put)
+{
     FitWrapMode(longestLine, true);
     const QScopedValueRollback updating(m_updating, true);
     m_widget->setPlainText(QString());
-    InsertWithoutUndo(QTextCursor(document), text);
+    put();
     m_widget->moveCursor(QTextCursor::Start);
     TellNews();
 }
@@ -330,6 +348,14 @@ TFont TMemo::DisplayFont() const
 
 void TMemo::ApplyFont()
 {
+    // The font and the tab stops each lay the whole text out: once for both.
+    auto *layout = qobject_cast<MemoLayout *>(m_widget->document()->documentLayout());
+    if (layout)
+        layout->HoldRestyling();
+    const auto letGo = qScopeGuard([layout] {
+        if (layout)
+            layout->LetGoRestyling();
+    });
     TControl::ApplyFont();
     // Of the font shown, so that the columns widen with zoomed text.
     m_widget->setTabStopDistance(kTabStopChars

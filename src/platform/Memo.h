@@ -14,6 +14,7 @@ class TMemo;
 class MemoWidget;
 class QMenu;
 class QString;
+class MemoShownText;
 class QTextCursor;
 class QTimer;
 struct MemoTipTexts;
@@ -128,6 +129,10 @@ private:
     void Append(const UnicodeString &text);
     // A text that holds no U+0000 in place of the pane's, its longest line known.
     void SetMeasuredText(const UnicodeString &text, size_t longestLine);
+    // A file's text in place of the pane's, its longest line known.
+    void SetFileText(const MemoShownText &text, size_t longestLine);
+    // The pane's text emptied and `put` in its place, a text whose longest line is known.
+    void Replace(size_t longestLine, const std::function<void()> &put);
     void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
     void TellNews();
     MemoAdmission Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);

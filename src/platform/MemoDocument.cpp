@@ -2,11 +2,13 @@
 
 #include "MemoText.h"
 #include "QtBridge.h"
+#include "TextCodec.h"
 
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +151,10 @@ void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     const bool ownStep = doc->availableUndoSteps() > m_undoSteps;
     m_revision = doc->revision();
     m_undoSteps = doc->availableUndoSteps();
+    if (m_restylingHeld && !edited) {
+        m_restyled = true;
+        return;
+    }
     const QTextBlock first = doc->findBlock(from);
     const QTextBlock last = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
     const auto shownAsText = [&] {
@@ -190,6 +196,18 @@ void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     m_undoSteps = doc->availableUndoSteps();
 }
 
+void MemoLayout::HoldRestyling()
+{
+    m_restylingHeld = true;
+}
+
+void MemoLayout::LetGoRestyling()
+{
+    m_restylingHeld = false;
+    if (std::exchange(m_restyled, false))
+        QPlainTextDocumentLayout::documentChanged(0, 0, document()->characterCount());
+}
+
 void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious)
 {
     bool unused = false;
@@ -222,6 +240,34 @@ void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPre
     QTextCursor rest(cursor.document());
     ShowAsText(cursor.block(), cursor.position(), after, &rest);
     cursor.endEditBlock();
+}
+
+std::optional<MemoShownText> DecodeShownFile(std::string_view bytes, const MemoCost &cost,
+                                             const AnsiCodePage &ansi)
+{
+    if (cost.hiddenRuns != 0)
+        return std::nullopt;
+    // Room for sixteen units more lets the decoder write sixteen at a time up to the end.
+    constexpr qsizetype kSlack = 16;
+    const auto size = static_cast<qsizetype>(ShownUnits(cost));
+    QString text(size + kSlack, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    PreferLargePages(out, static_cast<size_t>(text.size()) * sizeof(char16_t));
+    const char16_t *end = DecodeShownText(bytes, ansi, out, out + text.size());
+    if (end != out + size)
+        return std::nullopt;
+    text.truncate(size);
+    return MemoShownText(std::move(text));
+}
+
+void SetShownText(QTextDocument &document, const MemoShownText &text)
+{
+    bool unused = false;
+    auto *layout = qobject_cast<MemoLayout *>(document.documentLayout());
+    const QScopedValueRollback busy(layout ? layout->m_busy : unused, true);
+    // The document's own, which starts from an empty buffer and so takes the text's at first,
+    // and clears what could be undone.
+    document.setPlainText(text.Text());
 }
 
 UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to)

@@ -8,15 +8,19 @@
 // formats with the characters, so the text read back is always the document's.
 //
 // The rule: text goes into a memo's document through InsertMemoText alone, which maps it to
-// what the document shows. Whatever else changes the document (a path of Qt's that nobody
+// what the document shows, or as a whole file's text that the document shows as it is
+// (MemoShownText). Whatever else changes the document (a path of Qt's that nobody
 // listed) is mended before Qt lays the change out (MemoLayout): what it put in raw is shown as
 // the pane shows it, so no control character passes for itself and no cluster reaches Qt's
 // shaper longer than MemoLongestCluster.
 
 #include "MemoText.h"
+#include "TextDecode.h"
 #include "UnicodeString.h"
 
 #include <QPlainTextDocumentLayout>
+#include <optional>
+#include <string_view>
 
 class QTextBlock;
 class QTextCursor;
@@ -26,6 +30,31 @@ class QTextDocument;
 // part of the one before where `joinPrevious` (typing goes on); the rest of the line after it is
 // shown anew where the text changes how it shows (a cluster it begins or ends).
 void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious = false);
+
+// A whole file's text decoded straight into what a document shows of it, where that is the text
+// itself with each line break one LF: the pane shows every unit of it as itself. Only
+// DecodeShownFile makes one, so the text goes in as it is with no walk over it.
+class MemoShownText
+{
+public:
+    const QString &Text() const { return m_text; }
+
+private:
+    friend std::optional<MemoShownText> DecodeShownFile(std::string_view, const MemoCost &,
+                                                        const AnsiCodePage &);
+    explicit MemoShownText(QString text) : m_text(std::move(text)) {}
+    QString m_text;
+};
+
+// The text of a file's bytes (DecodeText's), of the cost MeasureEncodedText gave for them, as a
+// MemoShownText; nothing where the pane shows some of it as symbols, or where it is not whole
+// (ill-formed UTF-8, cut at a U+0000).
+std::optional<MemoShownText> DecodeShownFile(std::string_view bytes, const MemoCost &cost,
+                                             const AnsiCodePage &ansi);
+
+// Makes the document hold that text alone, as one step that cannot be undone: as the document's
+// setPlainText builds it, without the pane's pass over the whole text to set one format.
+void SetShownText(QTextDocument &document, const MemoShownText &text);
 
 // The memo's text that the document positions [from, to) hold; a break between blocks is CR LF.
 UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to);
@@ -61,11 +90,19 @@ public:
 
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
+    // Changes of the whole document's look (its font, its tab stops) each lay all of it out
+    // anew: while held, they are laid out once, when let go.
+    void HoldRestyling();
+    void LetGoRestyling();
+
 private:
     friend void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious);
+    friend void SetShownText(QTextDocument &document, const MemoShownText &text);
     bool m_busy = false; // the change is the door's, or the layout's own mending
     int m_revision = 0;  // of the document when last laid out: a change of font changes none
     int m_undoSteps = 0; // that the document had when last laid out
+    bool m_restylingHeld = false;
+    bool m_restyled = false; // while held
 };
 
 // The clipboard's type for a memo's exact text, in UTF-16 little endian: a lone CR or LF stays

@@ -167,7 +167,9 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
     // read in pieces, so that reading never holds more than the limit and one piece.
     constexpr size_t kPiece = size_t(16) << 20;
     std::string bytes;
-    bytes.resize(std::min(blocks(static_cast<size_t>(info.st_size) + 1), blocks(limit + 1)));
+    bytes.reserve(std::min(blocks(static_cast<size_t>(info.st_size) + 1), blocks(limit + 1)));
+    PreferLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(bytes.capacity());
     std::vector<std::string> pieces;
     size_t done = 0;  // of the buffer read into last
     size_t total = 0; // of them all

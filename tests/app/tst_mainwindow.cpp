@@ -735,6 +735,19 @@ private slots:
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
         QCOMPARE(Form1->Memo1->Font()->Size(), 8);
         QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
+        // The text is laid out anew in the zoomed font, its tab stops with it.
+        const auto lineHeight = [edit] {
+            return edit->document()
+                ->documentLayout()
+                ->blockBoundingRect(edit->document()->firstBlock())
+                .height();
+        };
+        const qreal height = lineHeight(), tabs = edit->tabStopDistance();
+        QTest::keyClick(edit, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(lineHeight() > height);
+        QVERIFY(edit->tabStopDistance() > tabs);
+        QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(lineHeight(), height);
         for (int i = 0; i < 30; ++i)
             QTest::keyClick(edit, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(shown(), 72);

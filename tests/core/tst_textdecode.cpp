@@ -2,6 +2,7 @@
 #include "TextDecode.h"
 
 #include <QtTest>
+#include <random>
 
 namespace {
 
@@ -13,6 +14,36 @@ AnsiCodePage FakeAnsi()
     for (size_t code = 0; code != page.size(); ++code)
         page[code] = code == 'k' ? u'K' : char16_t(code);
     return page;
+}
+
+// The cost of a text measured a unit at a time, as a pane's walk takes it, with no run of
+// printable ASCII taken at once.
+MemoCost MeasureEachUnit(const UnicodeString &text)
+{
+    const auto at = [&text](size_t k) { return text[k]; };
+    return MeasureUnits(
+        text.size(), [&text, &at](size_t i) { return Utf16UnitAt(i, text.size(), at); },
+        [](size_t) { return size_t(0); });
+}
+
+// DecodeShownText into a buffer of `room` units; nothing where it gives nullptr.
+std::optional<QString> Shown(const QByteArray &bytes, size_t room)
+{
+    std::u16string out(room, u'\0');
+    const char16_t *end = DecodeShownText(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                          FakeAnsi(), out.data(), out.data() + out.size());
+    if (!end)
+        return std::nullopt;
+    return Q(out.substr(0, size_t(end - out.data())));
+}
+
+void CompareCosts(const MemoCost &measured, const MemoCost &expected)
+{
+    QCOMPARE(measured.units, expected.units);
+    QCOMPARE(measured.lines, expected.lines);
+    QCOMPARE(measured.longestLine, expected.longestLine);
+    QCOMPARE(measured.hiddenRuns, expected.hiddenRuns);
+    QCOMPARE(measured.heaviestLine, expected.heaviestLine);
 }
 
 } // namespace
@@ -120,12 +151,97 @@ private slots:
             QVERIFY(measured.units > 0); // invalid: decodes to nothing, measured as it stands
             return;
         }
-        const MemoCost decoded = MeasureMemoText(U(text));
-        QCOMPARE(measured.units, decoded.units);
-        QCOMPARE(measured.lines, decoded.lines);
-        QCOMPARE(measured.longestLine, decoded.longestLine);
-        QCOMPARE(measured.hiddenRuns, decoded.hiddenRuns);
-        QCOMPARE(measured.heaviestLine, decoded.heaviestLine);
+        CompareCosts(measured, MeasureMemoText(U(text)));
+    }
+
+    // Decoded into what a pane's document holds, the text is DecodeText's with each line break
+    // one LF, in exactly the room its cost tells; a U+0000 or ill-formed UTF-8 gives nothing.
+    void shown_data() { decode_data(); }
+    void shown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const std::string_view raw(bytes.constData(), size_t(bytes.size()));
+        const bool invalid = DetectEncoding(raw).encoding == TextEncoding::Utf8 && text.isEmpty()
+                             && bytes.size() > 3;
+        if (invalid || text.contains(QChar(0))) {
+            QVERIFY(!Shown(bytes, size_t(bytes.size()) + 16));
+            return;
+        }
+        const size_t room = ShownUnits(MeasureEncodedText(raw, FakeAnsi()));
+        QCOMPARE(Shown(bytes, room), QString(text).replace(QStringLiteral("\r\n"), "\n"));
+        if (room > 0)
+            QVERIFY(!Shown(bytes, room - 1));
+    }
+
+    // Random texts of every kind of piece, in every encoding: the cost read from the bytes is
+    // the one a unit-at-a-time walk gives for the text they decode to, and the text decoded for
+    // a document is that text's, whichever piece comes where.
+    void randomTextsMatchTheModel()
+    {
+        const QList<QString> pieces{QStringLiteral("Kód znaku "),
+                                    QString::fromUtf16(u"žluťoučký"),
+                                    QStringLiteral("\r\n"),
+                                    QStringLiteral("\r"),
+                                    QStringLiteral("\n"),
+                                    QStringLiteral("\t"),
+                                    QString(QChar(0x01)),
+                                    QString(QChar(0x85)),
+                                    QString(QChar(0x0600)), // Prepend
+                                    QString(29, QChar(0x0301)),
+                                    QString(30, QChar(0x0301)),
+                                    QString(35, QChar(0x0301)),
+                                    QString(QChar(0x200D)),
+                                    QString::fromUtf16(u"\U0001F468"),
+                                    QString::fromUtf16(u"\U0001F1E8\U0001F1FF"),
+                                    QString(QChar(0x1100)),
+                                    QString(QChar(0xAC00)),
+                                    QString(QChar(0x5929)),
+                                    QString(QChar(0xD800)),
+                                    QString(QChar(0x2029)),
+                                    QString(QChar(0)),
+                                    QStringLiteral("x")};
+        std::mt19937 random(20261216);
+        for (int round = 0; round < 40000; ++round) {
+            QString text;
+            const int count = int(random() % 12);
+            for (int k = 0; k < count; ++k)
+                text += pieces[int(random() % pieces.size())];
+            QByteArray bytes;
+            switch (round % 4) {
+            case 0: // UTF-8, sometimes with a byte that makes it ill-formed
+                bytes = "\xEF\xBB\xBF" + text.toUtf8();
+                if (random() % 8 == 0)
+                    bytes.insert(int(3 + random() % (bytes.size() - 2)), '\xC3');
+                break;
+            case 1:
+            case 2: {
+                const bool big = round % 4 == 2;
+                bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+                for (QChar c : text) {
+                    const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+                    bytes += big ? high : low;
+                    bytes += big ? low : high;
+                }
+                break;
+            }
+            default: // a code page: any byte
+                for (int k = 0; k < text.size(); ++k)
+                    bytes += char(text[k].unicode() & 0xFF);
+                break;
+            }
+            const std::string_view raw(bytes.constData(), size_t(bytes.size()));
+            const UnicodeString decoded = DecodeText(raw, FakeAnsi());
+            const UnicodeString whole = decoded.substr(0, decoded.find(u'\0'));
+            const bool valid = !(round % 4 == 0 && decoded.empty() && bytes.size() > 3);
+            if (valid)
+                CompareCosts(MeasureEncodedText(raw, FakeAnsi()), MeasureEachUnit(whole));
+            CompareCosts(MeasureMemoText(whole), MeasureEachUnit(whole));
+            const std::optional<QString> shown = Shown(bytes, size_t(bytes.size()) + 16);
+            QCOMPARE(shown.has_value(), valid && whole.size() == decoded.size());
+            if (shown)
+                QCOMPARE(*shown, Q(whole).replace(QStringLiteral("\r\n"), "\n"));
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "FormLoading.h"
 #include "FormReader.h"
 #include "Memo.h"
+#include "MemoDocument.h"
 #include "MemoForm.h"
 #include "MemoText.h"
 #include "QtBridge.h"
@@ -364,6 +365,61 @@ private slots:
         }
         QVERIFY(form.Memo->Text().empty());
         QCOMPARE(form.Window()->findChild<QPlainTextEdit *>("Memo")->toPlainText(), QString());
+    }
+
+    void fileGoesInAsItsTextWould_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString prose = QString::fromUtf16(u"Kód\r\nznaku\rje\n\npořadí\n");
+        QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF");
+        for (QChar c : prose) {
+            utf16le += char(c.unicode() & 0xFF);
+            utf16le += char(c.unicode() >> 8);
+            utf16be += char(c.unicode() >> 8);
+            utf16be += char(c.unicode() & 0xFF);
+        }
+        QTest::newRow("UTF-8, every kind of line break") << "\xEF\xBB\xBF" + prose.toUtf8();
+        QTest::newRow("UTF-16 LE") << utf16le;
+        QTest::newRow("UTF-16 BE") << utf16be;
+        QTest::newRow("Windows-1250") << QByteArray("K\xF3d\r\nznaku\rje\n\npo\xF8ad\xED\n");
+        QTest::newRow("control characters") << QByteArray("\xEF\xBB\xBF"
+                                                          "a\x01\x01"
+                                                          "b\tc\x7F\r\n\x1B");
+        QTest::newRow("marks stacked past 30")
+            << "\xEF\xBB\xBF\xD8\x80x" + QByteArray("\xCC\x81").repeated(30);
+        QTest::newRow("U+0000 cuts it") << QByteArray("\xEF\xBB\xBF"
+                                                      "ab\0cd",
+                                                      8);
+        QTest::newRow("ill-formed UTF-8") << QByteArray("\xEF\xBB\xBF"
+                                                        "ok\xC3(");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    // Whichever way a file's text goes in, the pane holds and shows what setting the text it
+    // decodes to gives.
+    void fileGoesInAsItsTextWould()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile file("doc.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        TMemoForm loaded(nullptr), set(nullptr);
+        ReadForm(&loaded, kMemoForm);
+        ReadForm(&set, kMemoForm);
+        loaded.Memo->Lines()->LoadFromFile(u"doc.txt");
+        set.Memo->SetText(DecodeText(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                     SystemAnsiCodePage()));
+        QCOMPARE(Q(loaded.Memo->Text()), Q(set.Memo->Text()));
+        QCOMPARE(loaded.Memo->Lines()->Count(), set.Memo->Lines()->Count());
+        const auto *shown = loaded.Window()->findChild<QPlainTextEdit *>("Memo");
+        const auto *expected = set.Window()->findChild<QPlainTextEdit *>("Memo");
+        QCOMPARE(shown->toPlainText(), expected->toPlainText());
+        QCOMPARE(MeasureMemoDocument(*shown->document(), true).hiddenRuns,
+                 MeasureMemoDocument(*expected->document(), true).hiddenRuns);
+        QCOMPARE(shown->textCursor().position(), 0);
     }
 
     void onlyTextBeforeNulHasToFit()
