@@ -1,27 +1,26 @@
-// What reading a document costs: decoding 64 MiB in each encoding against memcpy and Qt's own
-// decoder of that encoding (QString::fromUtf8, QStringDecoder) on the same bytes (21 rounds), and
-// LoadFromFile against setting the decoded text (11 rounds: a load takes seconds).
+// What decoding a document costs: 8 MiB of Czech prose in each encoding decoded straight into
+// what a pane's document holds (DecodeShownFile), and measured for what it will cost a pane
+// (MeasureEncodedText), each against Qt's own decoder of that encoding on the same bytes
+// (QString::fromUtf8 for UTF-8, QStringDecoder for the others), in 21 interleaved rounds. Every
+// decode gets a new string, as a load does, from memory already used once: the allocator keeps
+// what is freed, so that no run pays the system for fresh pages and another not.
 #include "Collector.h"
-#include "Form.h"
-#include "FormReader.h"
-#include "Memo.h"
+#include "MemoDocument.h"
 #include "QtBridge.h"
 #include "TextCodec.h"
 #include "TextDecode.h"
 #include "TextFile.h"
 
-#include <QApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <malloc.h>
 
 namespace {
 
-constexpr size_t kFileSize = 64u << 20;
+constexpr size_t kSampleSize = 8u << 20;
 
 struct Sample
 {
@@ -31,7 +30,7 @@ struct Sample
 std::vector<Sample> g_samples;
 
 // Czech prose with LF line breaks, so that every encoding has letters beyond ASCII and
-// every line break needs normalising.
+// every line break needs making one.
 UnicodeString Paragraph()
 {
     return u"Příliš žluťoučký kůň úpěl ďábelské ódy. Kód znaku je jeho pořadí v tabulce;\n"
@@ -56,38 +55,25 @@ std::string Encode(const char *name, const UnicodeString &text)
     return out;
 }
 
-void MakeSamples(const QTemporaryDir &dir)
+void MakeSamples()
 {
     const UnicodeString paragraph = Paragraph();
     for (const char *name : {"utf-8", "utf-16le", "utf-16be", "windows-1250"}) {
         const size_t unit =
             Encode(name, paragraph).size() - DetectEncoding(Encode(name, paragraph)).markLength;
         UnicodeString text;
-        text.reserve(kFileSize);
-        for (size_t size = 0; size < kFileSize; size += unit)
+        for (size_t size = 0; size < kSampleSize; size += unit)
             text += paragraph;
         g_samples.push_back({name, Encode(name, text)});
-        std::ofstream(dir.filePath(name).toStdString(), std::ios::binary) << g_samples.back().bytes;
     }
 }
 
-void Memcpy(benchmark::State &state, const Sample *sample)
-{
-    std::string copy(sample->bytes.size(), '\0');
-    for (auto _ : state) {
-        std::memcpy(copy.data(), sample->bytes.data(), copy.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(copy.size()));
-}
-
-// Qt decoding the same bytes in their own encoding: QString::fromUtf8 for UTF-8, QStringDecoder
-// for the others.
+// Qt decoding the same bytes in their own encoding, the mark skipped as the program skips it.
 void QtDecode(benchmark::State &state, const Sample *sample)
 {
-    const QByteArrayView bytes(sample->bytes.data(), qsizetype(sample->bytes.size()));
     const std::string name = sample->name;
+    const size_t mark = DetectEncoding(sample->bytes).markLength;
+    const QByteArrayView bytes(sample->bytes.data() + mark, qsizetype(sample->bytes.size() - mark));
     for (auto _ : state) {
         if (name == "utf-8") {
             benchmark::DoNotOptimize(QString::fromUtf8(bytes));
@@ -103,105 +89,56 @@ void QtDecode(benchmark::State &state, const Sample *sample)
 
 void Decode(benchmark::State &state, const Sample *sample)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DecodeText(sample->bytes, SystemAnsiCodePage()));
+    const MemoCost cost = MeasureEncodedText(sample->bytes, SystemAnsiCodePage());
+    for (auto _ : state) {
+        std::optional<MemoShownText> shown =
+            DecodeShownFile(sample->bytes, cost, SystemAnsiCodePage());
+        if (!shown)
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(shown);
+    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample->bytes.size()));
 }
 
-class BenchForm : public TForm
+void Measure(benchmark::State &state, const Sample *sample)
 {
-public:
-    using TForm::TForm;
-    std::string ClassName() const override { return "TBenchForm"; }
-    PUBLISHED(TMemo, Memo);
-};
-
-// The lower pane of the program's window.
-const char *const kForm = R"(object F: TBenchForm
-  ClientWidth = 784
-  ClientHeight = 561
-  Font.Height = -11
-  Font.Name = 'Tahoma'
-  TextHeight = 13
-  object Memo: TMemo
-    Left = 8
-    Top = 304
-    Width = 768
-    Height = 249
-  end
-end
-)";
-
-// Each iteration starts from an empty pane, as the program's panes do.
-template <typename Fill>
-void IntoPane(benchmark::State &state, Fill fill)
-{
-    BenchForm form(nullptr);
-    ReadForm(&form, kForm);
-    for (auto _ : state) {
-        fill(form.Memo);
-        state.PauseTiming();
-        form.Memo->SetText(u"");
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-
-void LoadFromFile(benchmark::State &state, const Sample *sample)
-{
-    const UnicodeString name(sample->name, sample->name + std::strlen(sample->name));
-    IntoPane(state, [&](TMemo *memo) { memo->Lines()->LoadFromFile(name); });
-}
-
-void SetDecodedText(benchmark::State &state, const Sample *sample)
-{
-    const UnicodeString text = DecodeText(sample->bytes, SystemAnsiCodePage());
-    IntoPane(state, [&](TMemo *memo) { memo->SetText(text); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MeasureEncodedText(sample->bytes, SystemAnsiCodePage()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sample->bytes.size()));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Freed blocks stay with the allocator, so each decode writes memory already mapped.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     InitializeInterleaved(argc, argv);
-    QTemporaryDir dir;
-    MakeSamples(dir);
-    QDir::setCurrent(dir.path());
-
+    MakeSamples();
     for (const Sample &sample : g_samples) {
         const std::string name = sample.name;
         for (const auto &[kind, function] :
-             {std::pair{"memcpy/", Memcpy}, std::pair{"qt/", QtDecode},
-              std::pair{"decode/", Decode}})
+             {std::pair{"qt/", QtDecode}, std::pair{"decode/", Decode},
+              std::pair{"measure/", Measure}})
             benchmark::RegisterBenchmark((kind + name).c_str(), function, &sample)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.2)
                 ->Repetitions(21);
-        for (const auto &[kind, function] :
-             {std::pair{"setText/", SetDecodedText}, std::pair{"loadFromFile/", LoadFromFile}})
-            benchmark::RegisterBenchmark((kind + name).c_str(), function, &sample)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1)
-                ->Repetitions(11);
     }
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    std::printf("\nmedian (quartiles) of the per-round ratios\n");
+    std::printf("\nmedian (quartiles) of the per-round ratios to Qt's decoder of the encoding\n");
     for (const Sample &sample : g_samples) {
         const std::string n = sample.name;
-        if (collector.Has("decode/" + n) && collector.Has("memcpy/" + n)
-            && collector.Has("qt/" + n))
-            std::printf("decode %-12s 64 MiB: throughput %s of memcpy, %s of Qt's decoder\n",
-                        n.c_str(),
-                        Quartiles(collector.Ratio("memcpy/" + n, "decode/" + n), "%.3f").c_str(),
-                        Quartiles(collector.Ratio("qt/" + n, "decode/" + n)).c_str());
-        if (collector.Has("loadFromFile/" + n) && collector.Has("setText/" + n))
-            std::printf(
-                "load   %-12s 64 MiB: LoadFromFile / setting the decoded text = %s (aim < 1.2)\n",
-                n.c_str(), Quartiles(collector.Ratio("loadFromFile/" + n, "setText/" + n)).c_str());
+        if (collector.Has("decode/" + n) && collector.Has("qt/" + n))
+            std::printf("decode  %-12s 8 MiB: time %s of Qt's decoder (%s ms)\n", n.c_str(),
+                        Quartiles(collector.Ratio("decode/" + n, "qt/" + n)).c_str(),
+                        Quartiles(Scaled(collector.SecondsOf("qt/" + n), 1e3), "%.1f").c_str());
+        if (collector.Has("measure/" + n) && collector.Has("qt/" + n))
+            std::printf("measure %-12s 8 MiB: time %s of Qt's decoder\n", n.c_str(),
+                        Quartiles(collector.Ratio("measure/" + n, "qt/" + n)).c_str());
     }
     benchmark::Shutdown();
     return 0;
