@@ -89,10 +89,9 @@ void QtDecode(benchmark::State &state, const Sample *sample)
 
 void Decode(benchmark::State &state, const Sample *sample)
 {
-    const MemoCost cost = MeasureEncodedText(sample->bytes, SystemAnsiCodePage());
+    const MeasuredFile file(sample->bytes, SystemAnsiCodePage());
     for (auto _ : state) {
-        std::optional<MemoShownText> shown =
-            DecodeShownFile(sample->bytes, cost, SystemAnsiCodePage());
+        std::optional<MemoShownText> shown = DecodeShownFile(file);
         if (!shown)
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(shown);

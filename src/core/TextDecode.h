@@ -4,7 +4,9 @@
 #include "UnicodeString.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
 // How a text file's bytes are read, told from its first bytes.
 enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Ansi };
@@ -33,6 +35,28 @@ UnicodeString DecodeText(std::string_view bytes, const AnsiCodePage &ansi);
 // them: exact for UTF-16 and the ANSI code page, and for UTF-8 whatever the file holds when
 // it is valid (an invalid one decodes to the empty text).
 MemoCost MeasureEncodedText(std::string_view bytes, const AnsiCodePage &ansi);
+
+// A file's bytes with what the text they decode to costs a pane, measured from them: the cost
+// is never another text's.
+class MeasuredFile
+{
+public:
+    MeasuredFile(std::string bytes, const AnsiCodePage &ansi)
+        : m_bytes(std::move(bytes))
+        , m_ansi(ansi)
+        , m_cost(MeasureEncodedText(m_bytes, ansi))
+    {}
+    std::string_view Bytes() const { return m_bytes; }
+    const AnsiCodePage &Ansi() const { return m_ansi; }
+    const MemoCost &Cost() const { return m_cost; }
+    // The bytes given back once decoded; the cost stays.
+    void ReleaseBytes() { std::string().swap(m_bytes); }
+
+private:
+    std::string m_bytes;
+    const AnsiCodePage &m_ansi;
+    MemoCost m_cost;
+};
 
 // The code units a pane's document holds of a text of that cost: each line break is one.
 constexpr size_t ShownUnits(const MemoCost &cost)

@@ -100,7 +100,8 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes);
     if (!bytes)
         throw EInvalidOperation(kBeyondCapacity);
-    const MemoCost cost = MeasureEncodedText(*bytes, SystemAnsiCodePage());
+    MeasuredFile file(std::move(*bytes), SystemAnsiCodePage());
+    const MemoCost cost = file.Cost();
     if (!FitsMemo(cost))
         throw EInvalidOperation(kBeyondCapacity);
     // Qt's document does not survive running out of memory: what does not fit is not begun.
@@ -112,15 +113,14 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     widget->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([widget, updates] { widget->setUpdatesEnabled(updates); });
     // Where the pane shows the text as it is, it is decoded straight into what the document
-    // shows; the bytes told what it costs.
-    if (const std::optional<MemoShownText> shown =
-            DecodeShownFile(*bytes, cost, SystemAnsiCodePage())) {
-        bytes.reset();
+    // shows.
+    if (const std::optional<MemoShownText> shown = DecodeShownFile(file)) {
+        file.ReleaseBytes();
         m_memo.SetFileText(*shown, cost.longestLine);
         return;
     }
-    UnicodeString text = DecodeText(*bytes, SystemAnsiCodePage());
-    bytes.reset();
+    UnicodeString text = DecodeText(file.Bytes(), file.Ansi());
+    file.ReleaseBytes();
     // A text cut at a U+0000 is measured anew.
     if (text.size() == cost.units && text.find(u'\0') == UnicodeString::npos)
         m_memo.SetMeasuredText(text, cost.longestLine);

@@ -242,9 +242,9 @@ void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPre
     cursor.endEditBlock();
 }
 
-std::optional<MemoShownText> DecodeShownFile(std::string_view bytes, const MemoCost &cost,
-                                             const AnsiCodePage &ansi)
+std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file)
 {
+    const MemoCost &cost = file.Cost();
     if (cost.hiddenRuns != 0)
         return std::nullopt;
     // Room for sixteen units more lets the decoder write sixteen at a time up to the end.
@@ -253,7 +253,7 @@ std::optional<MemoShownText> DecodeShownFile(std::string_view bytes, const MemoC
     QString text(size + kSlack, Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
     PreferLargePages(out, static_cast<size_t>(text.size()) * sizeof(char16_t));
-    const char16_t *end = DecodeShownText(bytes, ansi, out, out + text.size());
+    const char16_t *end = DecodeShownText(file.Bytes(), file.Ansi(), out, out + text.size());
     if (end != out + size)
         return std::nullopt;
     text.truncate(size);

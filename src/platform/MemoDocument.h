@@ -20,7 +20,6 @@
 
 #include <QPlainTextDocumentLayout>
 #include <optional>
-#include <string_view>
 
 class QTextBlock;
 class QTextCursor;
@@ -40,17 +39,15 @@ public:
     const QString &Text() const { return m_text; }
 
 private:
-    friend std::optional<MemoShownText> DecodeShownFile(std::string_view, const MemoCost &,
-                                                        const AnsiCodePage &);
+    friend std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file);
     explicit MemoShownText(QString text) : m_text(std::move(text)) {}
     QString m_text;
 };
 
-// The text of a file's bytes (DecodeText's), of the cost MeasureEncodedText gave for them, as a
-// MemoShownText; nothing where the pane shows some of it as symbols, or where it is not whole
-// (ill-formed UTF-8, cut at a U+0000).
-std::optional<MemoShownText> DecodeShownFile(std::string_view bytes, const MemoCost &cost,
-                                             const AnsiCodePage &ansi);
+// The text of a file's bytes (DecodeText's) as a MemoShownText; nothing where the pane shows
+// some of it as symbols (its cost counts runs of them), or where it is not whole (ill-formed
+// UTF-8, cut at a U+0000).
+std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file);
 
 // Makes the document hold that text alone, as one step that cannot be undone: as the document's
 // setPlainText builds it, without the pane's pass over the whole text to set one format.

@@ -381,7 +381,9 @@ private slots:
         QTest::newRow("UTF-8, every kind of line break") << "\xEF\xBB\xBF" + prose.toUtf8();
         QTest::newRow("UTF-16 LE") << utf16le;
         QTest::newRow("UTF-16 BE") << utf16be;
-        QTest::newRow("Windows-1250") << QByteArray("K\xF3d\r\nznaku\rje\n\npo\xF8ad\xED\n");
+        QTest::newRow("Windows-1250") << QByteArray("K\xF3"
+                                                    "d\r\nznaku\rje\n\npo\xF8"
+                                                    "ad\xED\n");
         QTest::newRow("control characters") << QByteArray("\xEF\xBB\xBF"
                                                           "a\x01\x01"
                                                           "b\tc\x7F\r\n\x1B");
