@@ -49,6 +49,31 @@ UnicodeString MemoClipboardText(const UnicodeString &text)
     return out;
 }
 
+std::string MemoTextToUtf16LE(const UnicodeString &text)
+{
+    std::string bytes;
+    bytes.reserve(2 * text.size());
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+UnicodeString MemoTextFromUtf16LE(std::string_view bytes)
+{
+    UnicodeString text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
+                                                | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        if (unit == u'\0')
+            break;
+        text.push_back(unit);
+    }
+    return text;
+}
+
 UnicodeString MemoPastedText(const UnicodeString &pasted)
 {
     const size_t end = std::min(pasted.find(u'\0'), pasted.size());

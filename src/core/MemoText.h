@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // A text pane displays its text with each CR LF pair as a line break, and every other control
@@ -143,6 +144,11 @@ MemoLineWalk ForEachMemoRun(const UnicodeString &text, Shown shown, Hidden hidde
 // A piece of a pane's text as the clipboard gets it: every CR LF as LF, the Linux convention;
 // every other code unit, control characters included, as itself.
 UnicodeString MemoClipboardText(const UnicodeString &text);
+
+// A piece of a pane's text as the pane's own clipboard type holds it, exactly: UTF-16 in little
+// endian, whatever the machine's byte order; and back, up to a U+0000 (a last odd byte dropped).
+std::string MemoTextToUtf16LE(const UnicodeString &text);
+UnicodeString MemoTextFromUtf16LE(std::string_view bytes);
 
 // What pasted text adds to a pane's text: itself up to its first U+0000, with each line break
 // (CR LF, a lone CR or a lone LF) as CR LF.

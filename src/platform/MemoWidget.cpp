@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
-#include <cstring>
 
 namespace {
 
@@ -392,10 +391,15 @@ void MemoWidget::HideCaretTip()
     m_caretTip = false;
 }
 
+// Qt's own tooltips (QToolTip, which the table's reference shows) are windows of its private
+// class QTipLabel, which no public call hands out: the pane finds them by that name. A Qt that
+// names it otherwise fails tst_platform's qtTooltipIsAQTipLabel, not the pane in silence.
+constexpr char kQtTipClass[] = "QTipLabel";
+
 void MemoWidget::AdoptQtTip(const QString &spoken, bool wasShown)
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->inherits("QTipLabel") || !window->isVisible())
+        if (!window->inherits(kQtTipClass) || !window->isVisible())
             continue;
         window->installEventFilter(this);
         if (wasShown && window->accessibleName() == spoken)
@@ -410,7 +414,7 @@ void MemoWidget::AdoptQtTip(const QString &spoken, bool wasShown)
 
 bool MemoWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->inherits("QTipLabel"))
+    if (!watched->inherits(kQtTipClass))
         return QPlainTextEdit::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -461,9 +465,9 @@ QMimeData *MemoWidget::createMimeDataFromSelection() const
         MemoTextBetween(*document(), cursor.selectionStart(), cursor.selectionEnd());
     auto *data = new QMimeData;
     data->setText(ToQString(MemoClipboardText(text)));
+    const std::string exact = MemoTextToUtf16LE(text);
     data->setData(QString::fromLatin1(MemoMimeType),
-                  QByteArray(reinterpret_cast<const char *>(text.data()),
-                             static_cast<qsizetype>(2 * text.size())));
+                  QByteArray(exact.data(), static_cast<qsizetype>(exact.size())));
     return data;
 }
 
@@ -478,10 +482,7 @@ UnicodeString MemoWidget::TextOf(const QMimeData *source)
 {
     if (source->hasFormat(QString::fromLatin1(MemoMimeType))) {
         const QByteArray bytes = source->data(QString::fromLatin1(MemoMimeType));
-        UnicodeString text(static_cast<size_t>(bytes.size() / 2), u'\0');
-        std::memcpy(text.data(), bytes.constData(), 2 * text.size());
-        text.resize(std::min(text.find(u'\0'), text.size()));
-        return text;
+        return MemoTextFromUtf16LE(std::string_view(bytes.constData(), size_t(bytes.size())));
     }
     return MemoPastedText(FromQString(source->text()));
 }

@@ -169,6 +169,18 @@ private slots:
         QTEST(Q(MemoPastedText(U(clipboard))), "pasted");
     }
 
+    // The pane's own clipboard type is little endian on any machine: the bytes are spelled out.
+    void exactCopyIsLittleEndian()
+    {
+        const UnicodeString text(u"\u0159\r\U0001F600");
+        const std::string bytes = MemoTextToUtf16LE(text);
+        QCOMPARE(QByteArray::fromStdString(bytes),
+                 QByteArray("\x59\x01\x0D\x00\x3D\xD8\x00\xDE", 8));
+        QVERIFY(MemoTextFromUtf16LE(bytes) == text);
+        QVERIFY(MemoTextFromUtf16LE(std::string("a\0b\0\0\0c\0", 8)) == u"ab");
+        QVERIFY(MemoTextFromUtf16LE(std::string("a\0b", 3)) == u"a");
+    }
+
     void pasteStopsAtNul()
     {
         QCOMPARE(Q(MemoPastedText(UnicodeString(u"ab\0cd", 5))), QStringLiteral("ab"));

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 #include <cstring>
 #include <iconv.h>
@@ -422,6 +423,21 @@ private slots:
         QCOMPARE(MeasureMemoDocument(*shown->document(), true).hiddenRuns,
                  MeasureMemoDocument(*expected->document(), true).hiddenRuns);
         QCOMPARE(shown->textCursor().position(), 0);
+    }
+
+    // The panes find Qt's tooltips by the name of Qt's private class for them.
+    void qtTooltipIsAQTipLabel()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), QStringLiteral("tip"), &window);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::any_of(windows.begin(), windows.end(), [](const QWidget *tip) {
+            return tip->inherits("QTipLabel") && tip->isVisible();
+        }));
+        QToolTip::hideText();
     }
 
     void onlyTextBeforeNulHasToFit()
