@@ -11,6 +11,7 @@
 // `encoding` names how plain Qt decodes the second button's file (QStringDecoder's names).
 #include "Application.h"
 #include "Form.h"
+#include "ProgramStart.h"
 #include "Random.h"
 #include "SameWindow.h"
 #include "TableReference.h"

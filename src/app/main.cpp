@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "CommandLine.h"
+#include "ProgramStart.h"
 #include "Random.h"
 #include "TableReference.h"
 #include "Unit1.h"

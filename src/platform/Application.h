@@ -3,7 +3,6 @@
 #include "UnicodeString.h"
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +29,9 @@ public:
     template <class Form>
     void CreateForm(Form *&reference)
     {
-        Form *form = new Form(nullptr);
-        Adopt(form);
+        auto owned = std::make_unique<Form>(nullptr);
+        Form *form = owned.get();
+        Adopt(std::move(owned));
         reference = form;
         LoadForm(form);
     }
@@ -51,7 +51,7 @@ public:
     static UnicodeString TitleFromPath(const UnicodeString &executablePath);
 
 private:
-    void Adopt(TForm *form);
+    void Adopt(std::unique_ptr<TForm> form);
     void LoadForm(TForm *form);
 
     std::unique_ptr<QTranslator> m_translator;
@@ -62,11 +62,6 @@ private:
 
 extern TApplication *Application;
 
-// The desktop entry that describes the program, without ".desktop": the window's Wayland app id,
-// by which the desktop shows the program's name and icon. Set before RunProgram.
-void SetDesktopEntry(const UnicodeString &id);
-
-// Starts the toolkit and the application object, runs the program's entry routine, and
-// returns the exit code: 0, or 1 after an exception escaped it (then shown in the
-// "Application Error" box). Command-line arguments are not read.
-int RunProgram(int argc, char **argv, const std::function<void()> &entry);
+// Shows the box of an exception that escaped the program's entry routine: "Application Error",
+// in the words of ApplicationErrorText.
+void ShowApplicationError(const std::exception &e);

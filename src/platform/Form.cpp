@@ -37,7 +37,8 @@ QWidget *TForm::Window() const
     return m_window.get();
 }
 
-TPublishedField::TPublishedField(TForm *form, const char *name)
+TPublishedField::TPublishedField(TForm *form, const char *name, const char *className)
+    : m_className(className)
 {
     for (const auto &field : form->m_fields) {
         if (field.first == name)
@@ -57,7 +58,7 @@ TNotifyEvent TForm::MethodAddress(const std::string &name) const
     return found == m_handlers.end() ? TNotifyEvent() : found->second;
 }
 
-void TForm::BindComponent(TComponent *component, int line)
+void TForm::BindComponent(TComponent *component, const std::string &className, int line)
 {
     const std::string &name = component->Name();
     const auto field = std::find_if(m_fields.begin(), m_fields.end(),
@@ -68,7 +69,8 @@ void TForm::BindComponent(TComponent *component, int line)
     if (field->second->Bound())
         throw EReadError(at + "a component named " + name + " already exists");
     if (!field->second->Bind(component))
-        throw EReadError(at + "its class does not match the field");
+        throw EReadError(at + "its class " + className + " is not the field's, "
+                         + field->second->m_className);
 }
 
 void TForm::CheckFieldsBound(int line) const

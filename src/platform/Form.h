@@ -43,8 +43,8 @@ public:
     TNotifyEvent MethodAddress(const std::string &name) const;
     // Binds a component read from the description to the published field of its name;
     // throws EReadError when there is none, or it is of another class or already bound.
-    // `line` is where the description names it, for the error.
-    void BindComponent(TComponent *component, int line);
+    // `className` and `line` are what the description names it as and where, for the error.
+    void BindComponent(TComponent *component, const std::string &className, int line);
     // Throws EReadError naming the first published field that no component was bound to.
     void CheckFieldsBound(int line) const;
 
@@ -113,7 +113,7 @@ private:
 class TPublishedField
 {
 public:
-    TPublishedField(TForm *form, const char *name);
+    TPublishedField(TForm *form, const char *name, const char *className);
     virtual ~TPublishedField() = default;
     TPublishedField(const TPublishedField &) = delete;
     TPublishedField &operator=(const TPublishedField &) = delete;
@@ -123,6 +123,9 @@ protected:
     // Takes the component if it is of the field's class.
     virtual bool Bind(TComponent *component) = 0;
     virtual bool Bound() const = 0;
+
+private:
+    const char *m_className; // of the field, as declared
 };
 
 // A field holding the form's component of that name and class once the description is loaded;
@@ -131,7 +134,9 @@ template <class T>
 class TPublished : public TPublishedField
 {
 public:
-    TPublished(TForm *form, const char *name) : TPublishedField(form, name) {}
+    TPublished(TForm *form, const char *name, const char *className)
+        : TPublishedField(form, name, className)
+    {}
 
     T *operator->() const { return m_component; }
     operator T *() const { return m_component; }
@@ -162,7 +167,7 @@ private:
 };
 
 // Declares the component field `Class *Name` of a form class, published under its name.
-#define PUBLISHED(Class, Name) TPublished<Class> Name = {this, #Name}
+#define PUBLISHED(Class, Name) TPublished<Class> Name = {this, #Name, #Class}
 
 // Declares the event handler `void Name(TObject *Sender)` of a form class, published under
 // its name.

@@ -182,7 +182,7 @@ void ReadForm(TForm *form, std::string_view description)
             throw EClassNotFound(FormLine(child.line) + "Class " + child.className + " not found");
         TComponent *component = factory->second(form);
         component->SetName(child.name);
-        form->BindComponent(component, child.line);
+        form->BindComponent(component, child.className, child.line);
         ReadProperties(component, child, reader);
     }
     form->CheckFieldsBound(root.line);

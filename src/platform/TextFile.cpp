@@ -64,18 +64,14 @@ std::string WorkingDirectory()
 
 // Whether another program has the file open for writing, lock or none: the kernel grants a read
 // lease only while nobody has. Nothing is known where no lease can be had (another user's file,
-// a file system without leases), and then the shared lock alone decides.
+// a file system without leases, SIGIO not ignored: AllowReadLeases), and then the shared lock
+// alone decides.
 bool OpenForWriting(int fd)
 {
-    // A lease holder is sent SIGIO when someone opens the file for writing, which would end the
-    // program; ignored, the opener waits until the lease is given back, at the end of the read.
-    static const bool ignored = [] {
-        struct sigaction action
-        {};
-        return ::sigaction(SIGIO, nullptr, &action) == 0
-               && (action.sa_handler != SIG_DFL || ::signal(SIGIO, SIG_IGN) != SIG_ERR);
-    }();
-    return ignored && ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
+    struct sigaction action
+    {};
+    const bool leases = ::sigaction(SIGIO, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+    return leases && ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0 && errno == EAGAIN;
 }
 
 class Lease
@@ -205,6 +201,12 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
         std::string().swap(piece);
     }
     return bytes;
+}
+
+void AllowReadLeases()
+{
+    // A lease holder's opener then waits until the lease is given back, at the end of the read.
+    (void)::signal(SIGIO, SIG_IGN);
 }
 
 const AnsiCodePage &SystemAnsiCodePage()

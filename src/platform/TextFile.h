@@ -14,5 +14,10 @@
 // <reason>
 std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t limit);
 
+// Lets ReadTextFile take a read lease, by which it tells a file another program has open for
+// writing without a lock: the kernel sends a lease holder SIGIO when someone opens its file for
+// writing, which would end the process, so SIGIO is ignored from then on. Done once, at start.
+void AllowReadLeases();
+
 // The ANSI code page that stands in for the system's: Windows-1250, Central European.
 const AnsiCodePage &SystemAnsiCodePage();

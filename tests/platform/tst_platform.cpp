@@ -9,6 +9,7 @@
 #include "MemoDocument.h"
 #include "MemoForm.h"
 #include "MemoText.h"
+#include "ProgramStart.h"
 #include "QtBridge.h"
 #include "TestText.h"
 #include "TextFile.h"
@@ -77,6 +78,8 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program does at start (RunProgram), so that reads can tell an open writer.
+    void initTestCase() { AllowReadLeases(); }
     void init() { m_app = std::make_unique<TApplication>(); }
     void cleanup() { m_app.reset(); }
 
@@ -134,7 +137,9 @@ private slots:
             << "Form description, line 1: Error reading F: the description has no component Timer";
         QTest::newRow("field of another class")
             << "object F: TTestForm\n  object Button: TMemo\n  end\nend"
-            << "Form description, line 2: Error reading Button: its class does not match the field";
+            << "Form description, line 2: Error reading Button: its class TMemo is not the "
+               "field's, "
+               "TButton";
         QTest::newRow("one name twice")
             << QString::fromStdString(TestForm("  object Timer: TTimer\n  end\n"))
             << "Form description, line 6: Error reading Timer: a component named Timer already "
@@ -152,8 +157,8 @@ private slots:
         public:
             using TForm::TForm;
             std::string ClassName() const override { return "TSlipForm"; }
-            TPublished<TMemo> Memo1{this, "Memo1"};
-            TPublished<TMemo> Memo2{this, "Memo1"};
+            TPublished<TMemo> Memo1{this, "Memo1", "TMemo"};
+            TPublished<TMemo> Memo2{this, "Memo1", "TMemo"};
         };
         try {
             TSlipForm form(nullptr);
