@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <libintl.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,6 +26,13 @@
 namespace {
 
 char g_programName[256] = "ascii-tabulka";
+
+// The one line said when the window cannot be created, in the user's language.
+void CannotCreateWindow(const char *reason)
+{
+    (void)std::fprintf(stderr, gettext("%s: cannot create the window: %s\n"), g_programName,
+                       reason);
+}
 
 // Descriptors 0, 1 and 2 open, on /dev/null where they were closed: otherwise the next file or
 // connection opened takes the number, and what is written to "standard error" goes into it.
@@ -64,6 +72,15 @@ void ForgoAutolaunchedBus()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+// Qt opens its window on X unless told otherwise or in a session that says it is Wayland's; a
+// Wayland display without an X one is where the window opens.
+void ChooseWaylandWithoutX()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland");
+}
+
 QList<std::tuple<QtMsgType, QString, QString>> g_startMessages;
 
 // While the toolkit starts: Qt ends the process with abort() when no windowing system can be
@@ -91,11 +108,15 @@ void StartMessages(QtMsgType type, const QMessageLogContext &context, const QStr
             && said == message.section(QLatin1Char('\n'), 0, 0))
             said = text.section(QLatin1Char('\n'), 0, 0);
     }
+    const bool none =
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("DISPLAY");
     const std::string reason =
-        display.isEmpty() ? std::string(variable) + " is not set"
-        : unreachable     ? "no connection to the display \"" + display.toStdString() + "\""
-                          : said.toStdString();
-    (void)std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName, reason.c_str());
+        none ? gettext("neither a Wayland nor an X display is known (WAYLAND_DISPLAY and DISPLAY "
+                       "are not set)")
+        : display.isEmpty() ? std::string(variable) + " is not set"
+        : unreachable       ? "no connection to the display \"" + display.toStdString() + "\""
+                            : said.toStdString();
+    CannotCreateWindow(reason.c_str());
     std::_Exit(1);
 }
 
@@ -114,13 +135,13 @@ int RunProgram(int argc, char **argv, const std::function<void()> &entry)
             g_programName, sizeof g_programName, "%s",
             QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData());
     if (!EnoughDescriptors()) {
-        (void)std::fprintf(stderr, "%s: cannot create the window: %s\n", g_programName,
-                           std::strerror(EMFILE));
+        CannotCreateWindow(std::strerror(EMFILE));
         return 1;
     }
     SetProgramScale(TakeScaleSettings(g_programName));
     ForgoAutolaunchedBus();
     AllowReadLeases();
+    ChooseWaylandWithoutX();
     // Qt reads its own options from the command line; this program takes none.
     int qtArgc = argc > 0 ? 1 : 0;
     std::optional<QApplication> toolkit;

@@ -59,9 +59,9 @@ wait_for() { # wait_for <file>
     for _ in $(seq 200); do [ -e "$1" ] && return; sleep 0.05; done
     fail "no $1"
 }
-start_program() { # start_program <wayland display>
-    (cd "$work/documents" && exec "${as_user[@]}" env XDG_RUNTIME_DIR="$runtime" \
-        WAYLAND_DISPLAY="$1" QT_QPA_PLATFORM=wayland "$work/ascii-tabulka") &
+start_program() { # start_program <wayland display>: no X display, no platform named
+    (cd "$work/documents" && exec "${as_user[@]}" env -u DISPLAY -u QT_QPA_PLATFORM \
+        XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$1" "$work/ascii-tabulka") &
     app=$!
     pids+=("$app")
 }

@@ -53,6 +53,11 @@ done
 [ -f "/usr/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 for page in /usr/share/man/man1/ascii-tabulka.1.gz /usr/share/man/cs/man1/ascii-tabulka.1.gz; do
     [ -f "$page" ] || fail "no manual page $page"
+    # Also where the terminal has no Czech letters.
+    for lang in C C.UTF-8; do
+        warnings=$(LANG=$lang LC_ALL= man --warnings -l "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$page under LANG=$lang: $warnings"
+    done
 done
 
 # The installed program finds its own catalogue under /usr/share/locale.
