@@ -18,17 +18,20 @@ namespace {
 
 constexpr const char *kDomain = "ascii-tabulka";
 
-// Where the catalogues are: beside the program in the build tree, or under share/ of the prefix
-// it is installed in.
+// Where the catalogues are: beside the program in the build tree, under share/ of the prefix it
+// is installed in, or, for a copy of the program on its own, where the package puts them. A
+// folder counts where it holds the program's Czech catalogue, not just any.
 std::filesystem::path CatalogueFolder()
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
+    const std::filesystem::path beside = error ? std::filesystem::path() : program.parent_path();
     for (const std::filesystem::path &folder :
-         {program.parent_path() / "locale", program.parent_path().parent_path() / "share/locale"})
-        if (std::filesystem::is_directory(folder, error))
+         {beside / "locale", beside.parent_path() / "share/locale",
+          std::filesystem::path("/usr/share/locale")})
+        if (!beside.empty()
+            && std::filesystem::is_regular_file(
+                folder / "cs/LC_MESSAGES" / (std::string(kDomain) + ".mo"), error))
             return folder;
     return {};
 }

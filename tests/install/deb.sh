@@ -64,6 +64,12 @@ done
 [ -f /usr/share/locale/cs/LC_MESSAGES/ascii-tabulka.mo ] || fail "no Czech message catalogue"
 help=$(LANGUAGE=cs LANG=C.UTF-8 LC_ALL= /usr/bin/ascii-tabulka --help) || fail "--help failed"
 [[ $help == "Použití:"* ]] || fail "the installed program's help is not Czech under LANGUAGE=cs: $help"
+# So does a copy of it elsewhere, with no catalogue beside it.
+copy=$(mktemp -d)
+cp /usr/bin/ascii-tabulka "$copy/"
+help=$(LANGUAGE=cs LANG=C.UTF-8 LC_ALL= "$copy/ascii-tabulka" --help) || fail "the copy's --help failed"
+rm -rf "$copy"
+[[ $help == "Použití:"* ]] || fail "a copy of the program does not find the installed catalogue: $help"
 
 # Start it as the launcher does: Exec in the folder Path names.
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
