@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "EncodingDoctor.h"
+#include "PlatformText.h"
 #include "TextCodec.h"
 
 #include <cerrno>
@@ -151,9 +152,12 @@ int Repair()
 void UseMessageCatalogue()
 {
     (void)std::setlocale(LC_ALL, "");
-    if (const std::filesystem::path folder = CatalogueFolder(); !folder.empty())
+    // The windowing layer's catalogue is installed beside the program's.
+    const std::filesystem::path folder = CatalogueFolder();
+    if (!folder.empty())
         bindtextdomain(kDomain, folder.c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
+    BindPlatformText(folder.empty() ? "/usr/share/locale" : folder.c_str());
     textdomain(kDomain);
 }
 

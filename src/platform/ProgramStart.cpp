@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Form.h"
+#include "PlatformText.h"
 #include "ProgramScale.h"
 #include "QtBridge.h"
 #include "TextFile.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <libintl.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,7 +30,7 @@ char g_programName[256] = "ascii-tabulka";
 // The one line said when the window cannot be created, in the user's language.
 void CannotCreateWindow(const char *reason)
 {
-    (void)std::fprintf(stderr, gettext("%s: cannot create the window: %s\n"), g_programName,
+    (void)std::fprintf(stderr, PlatformText("%s: cannot create the window: %s\n"), g_programName,
                        reason);
 }
 
@@ -111,8 +111,9 @@ void StartMessages(QtMsgType type, const QMessageLogContext &context, const QStr
     const bool none =
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("DISPLAY");
     const std::string reason =
-        none ? gettext("neither a Wayland nor an X display is known (WAYLAND_DISPLAY and DISPLAY "
-                       "are not set)")
+        none ? PlatformText(
+            "neither a Wayland nor an X display is known (WAYLAND_DISPLAY and DISPLAY "
+            "are not set)")
         : display.isEmpty() ? std::string(variable) + " is not set"
         : unreachable       ? "no connection to the display \"" + display.toStdString() + "\""
                             : said.toStdString();

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Exceptions.h"
+#include "PlatformText.h"
 #include "QtBridge.h"
 #include "TextCodec.h"
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <libintl.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,9 +28,9 @@ constexpr int kNotRegular = -2; // a FIFO, device or socket
 std::string Reason(int error)
 {
     if (error == kHeldOpen)
-        return gettext("The file is held open by another program");
+        return PlatformText("The file is held open by another program");
     if (error == kNotRegular)
-        return gettext("It is not a regular file");
+        return PlatformText("It is not a regular file");
     std::string text = std::strerror(error);
     while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
         text.pop_back();

@@ -61,7 +61,9 @@ for page in /usr/share/man/man1/ascii-tabulka.1.gz /usr/share/man/cs/man1/ascii-
 done
 
 # The installed program finds its own catalogue under /usr/share/locale.
-[ -f /usr/share/locale/cs/LC_MESSAGES/ascii-tabulka.mo ] || fail "no Czech message catalogue"
+for domain in ascii-tabulka ascii-tabulka-platform; do
+    [ -f "/usr/share/locale/cs/LC_MESSAGES/$domain.mo" ] || fail "no Czech message catalogue $domain"
+done
 help=$(LANGUAGE=cs LANG=C.UTF-8 LC_ALL= /usr/bin/ascii-tabulka --help) || fail "--help failed"
 [[ $help == "Použití:"* ]] || fail "the installed program's help is not Czech under LANGUAGE=cs: $help"
 # So does a copy of it elsewhere, with no catalogue beside it.
