@@ -1,3 +1,5 @@
+// The form: its published fields and handlers, its window's sizes at any scale, and its canvas,
+// each small and all over the one window.
 #include "Form.h"
 
 #include "Control.h"

@@ -1,3 +1,6 @@
+// The pane as the program sees it, TMemo and its TStrings, longer than the others: its text in
+// and out (files included), capacity, zoom, tips and menus all act on the one widget and its
+// document, and share their state.
 #include "Memo.h"
 
 #include "Announcer.h"

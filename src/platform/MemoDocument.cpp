@@ -1,3 +1,5 @@
+// The door and the layout that mends what passed by it, together: the mending puts text in
+// again through the door, and both follow one walk of a line.
 #include "MemoDocument.h"
 
 #include "MemoText.h"

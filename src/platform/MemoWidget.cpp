@@ -1,3 +1,6 @@
+// One class, the pane's QPlainTextEdit, longer than the others: every way in that Qt offers
+// (keys, input methods, pastes, drops, undo and redo, the context menu, tips) is a handler of
+// it, and they share its state; split apart, each part would reach into the others'.
 #include "MemoWidget.h"
 
 #include "MemoAccessible.h"
