@@ -11,8 +11,16 @@ documents=$(cd "$(dirname "$0")/../../documents" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "$0")/../../scripts/xsession.sh"
-# Session buses started for this display (see below): none before the program first runs.
-buses() { { pgrep -f 'dbus-launch --autolaunch' || true; } | wc -l; }
+# Session buses autolaunched for this display (see below): none before the program first runs.
+# libdbus starts them with the display in their environment, so another session's do not count.
+buses() {
+    local pid count=0
+    for pid in $(pgrep -f 'dbus-launch --autolaunch' || true); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" \
+            && count=$((count + 1))
+    done
+    echo "$count"
+}
 buses_before=$(buses)
 
 (cd "$documents" && exec "$program") &
