@@ -66,54 +66,14 @@ start_program() { # start_program <wayland display>: no X display, no platform n
     pids+=("$app")
 }
 
-# weston: Qt's decorations; the outer size is read off a screenshot on a plain background.
-cat >"$work/weston.ini" <<INI
-[core]
-idle-time=0
-[shell]
-background-color=0xff204060
-panel-position=none
-locking=false
-INI
-"${as_user[@]}" env XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman \
-    --socket=weston-test --width=1280 --height=1024 --debug --config="$work/weston.ini" \
-    >"$work/weston.log" 2>&1 &
-pids+=($!)
-wait_for "$runtime/weston-test"
-start_program weston-test
-outer=
-for _ in $(seq 40); do
-    sleep 0.25
-    rm -f "$work/shots/"*.png
-    (cd "$work/shots" && as weston-test weston-screenshooter) >/dev/null 2>&1 || continue
-    outer=$(convert "$work/shots/"*.png -trim -format '%wx%h' info:)
-    [ "$outer" = 800x600 ] && break
-done
-[ "$outer" = 800x600 ] || fail "under weston the outer size is $outer, not 800x600"
-sleep 2.5 # the credit line's first pass
-(cd "$work/shots" && rm -f ./*.png && as weston-test weston-screenshooter) >/dev/null 2>&1
-convert "$work/shots/"*.png -trim +repage "$artifacts/wayland-weston.png"
-kill "$app"
-wait "$app" 2>/dev/null || true
+# Each compositor is a scenario in a subshell of its own, started in the background so that it
+# keeps set -e: its first failure ends it alone, and every failed one is reported at the end.
+failures=()
+scenario() { # scenario <what> <function>
+    "$2" &
+    if wait $!; then echo "ok: $1"; else failures+=("$1"); fi
+}
 
-# sway: its own decorations, the window floating as on a desktop.
-cat >"$work/sway.conf" <<CONF
-output * resolution 1280x1024 bg #204060 solid_color
-for_window [app_id=".*"] floating enable
-default_border normal
-xwayland disable
-CONF
-"${as_user[@]}" env XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-    WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do
-    swaysock=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n1 || true)
-    display=$(cd "$runtime" && ls wayland-[0-9] 2>/dev/null | head -n1 || true)
-    [ -n "$swaysock" ] && [ -n "$display" ] && break
-    sleep 0.05
-done
-[ -n "$swaysock" ] && [ -n "$display" ] || fail "sway did not start: $(tail -n3 "$work/sway.log")"
-start_program "$display"
 # "x y width height" of the program's client area, from sway's tree.
 client() {
     as "$display" swaymsg -t get_tree | /usr/bin/python3 -c '
@@ -126,54 +86,118 @@ def walk(node):
         walk(child)
 walk(json.load(sys.stdin))' "$app_id"
 }
-geometry=
-for _ in $(seq 100); do
-    geometry=$(client)
-    [[ "$geometry" == *" 798 575" ]] && break
-    sleep 0.1
-done
-[[ "$geometry" == *" 798 575" ]] || fail "under sway no $app_id window with a 798x575 client area: '$geometry'"
-read -r x y _ <<<"$geometry"
-shot() { as "$display" grim -g "$x,$y 798x575" - >"$1"; }
-# wtype's keyboard exists only while it runs: it waits first until the program has taken it up.
-keys() { as "$display" wtype -s 300 "$@"; }
 
-sleep 2.5 # the credit line's first pass
-shot "$artifacts/wayland-sway-start.png"
-darkest=$(shots_credit_ink "$artifacts/wayland-sway-start.png")
-awk -v d="$darkest" 'BEGIN { exit !(d < 0.4) }' || fail "under sway no credit line ($darkest)"
-before=$(shots_pane_ink "$artifacts/wayland-sway-start.png")
-keys -k Tab -k Tab -k space # the upper pane has the focus at start; Tab twice: the table button
-sleep 0.5
-shot "$artifacts/wayland-sway-table.png"
-after=$(shots_pane_ink "$artifacts/wayland-sway-table.png")
-awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
-    || fail "under sway the upper pane shows no table ($before -> $after)"
+under_weston() {
+    # The compositor and the program it started end with the scenario.
+    trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+    # weston: Qt's decorations; the outer size is read off a screenshot on a plain background.
+    cat >"$work/weston.ini" <<INI
+[core]
+idle-time=0
+[shell]
+background-color=0xff204060
+panel-position=none
+locking=false
+INI
+    "${as_user[@]}" env XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman \
+        --socket=weston-test --width=1280 --height=1024 --debug --config="$work/weston.ini" \
+        >"$work/weston.log" 2>&1 &
+    pids+=($!)
+    wait_for "$runtime/weston-test"
+    start_program weston-test
+    outer=
+    for _ in $(seq 40); do
+        sleep 0.25
+        rm -f "$work/shots/"*.png
+        (cd "$work/shots" && as weston-test weston-screenshooter) >/dev/null 2>&1 || continue
+        outer=$(convert "$work/shots/"*.png -trim -format '%wx%h' info:)
+        [ "$outer" = 800x600 ] && break
+    done
+    [ "$outer" = 800x600 ] || fail "under weston the outer size is $outer, not 800x600"
+    sleep 2.5 # the credit line's first pass
+    (cd "$work/shots" && rm -f ./*.png && as weston-test weston-screenshooter) >/dev/null 2>&1
+    convert "$work/shots/"*.png -trim +repage "$artifacts/wayland-weston.png"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+}
 
-# Back to the upper pane (Tab twice from the table button), all of it copied.
-keys -k Tab -k Tab -M ctrl a c -m ctrl
-sleep 0.3
-as "$display" wl-paste -n >"$work/copied.txt" || fail "nothing on the Wayland clipboard"
-cmp -s "$work/copied.txt" "$work/table.txt" \
-    || fail "the copy is not the table's text: $(cmp "$work/copied.txt" "$work/table.txt" || true)"
+under_sway() {
+    # The compositor and the program it started end with the scenario.
+    trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+    # sway: its own decorations, the window floating as on a desktop.
+    cat >"$work/sway.conf" <<CONF
+output * resolution 1280x1024 bg #204060 solid_color
+for_window [app_id=".*"] floating enable
+default_border normal
+xwayland disable
+CONF
+    "${as_user[@]}" env XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 200); do
+        swaysock=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n1 || true)
+        display=$(cd "$runtime" && ls wayland-[0-9] 2>/dev/null | head -n1 || true)
+        [ -n "$swaysock" ] && [ -n "$display" ] && break
+        sleep 0.05
+    done
+    [ -n "$swaysock" ] && [ -n "$display" ] || fail "sway did not start: $(tail -n3 "$work/sway.log")"
+    start_program "$display"
+    geometry=
+    for _ in $(seq 100); do
+        geometry=$(client)
+        [[ "$geometry" == *" 798 575" ]] && break
+        sleep 0.1
+    done
+    [[ "$geometry" == *" 798 575" ]] || fail "under sway no $app_id window with a 798x575 client area: '$geometry'"
+    read -r x y _ <<<"$geometry"
+    shot() { as "$display" grim -g "$x,$y 798x575" - >"$1"; }
+    # wtype's keyboard exists only while it runs: it waits first until the program has taken it up.
+    keys() { as "$display" wtype -s 300 "$@"; }
 
-# F1 in code 232's cell (row 8, last column) opens the tip beside the caret.
-keys -M ctrl -k Home -m ctrl -k Down -k Down -k Down -k Down -k Down -k Down -k Down -k Down \
-    -k End -k Left
-sleep 0.3
-as "$display" grim - >"$work/before-tip.png"
-# The window is active only while a keyboard is there: the picture is taken before wtype ends.
-keys -k F1 -s 2000 &
-typing=$!
-sleep 1.2
-as "$display" grim - >"$artifacts/wayland-sway-tip.png"
-wait "$typing"
-changed=$(compare -metric AE "$work/before-tip.png" "$artifacts/wayland-sway-tip.png" null: 2>&1 || true)
-[ "${changed%% *}" -gt 20000 ] 2>/dev/null || fail "under sway no tip on F1 at code 232 ($changed pixels change)"
-keys -k Escape
+    sleep 2.5 # the credit line's first pass
+    shot "$artifacts/wayland-sway-start.png"
+    darkest=$(shots_credit_ink "$artifacts/wayland-sway-start.png")
+    awk -v d="$darkest" 'BEGIN { exit !(d < 0.4) }' || fail "under sway no credit line ($darkest)"
+    before=$(shots_pane_ink "$artifacts/wayland-sway-start.png")
+    keys -k Tab -k Tab -k space # the upper pane has the focus at start; Tab twice: the table button
+    sleep 0.5
+    shot "$artifacts/wayland-sway-table.png"
+    after=$(shots_pane_ink "$artifacts/wayland-sway-table.png")
+    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
+        || fail "under sway the upper pane shows no table ($before -> $after)"
 
-as "$display" swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
-code=0
-wait "$app" || code=$?
-[ "$code" -eq 0 ] || fail "closed by sway, the program ended with exit code $code"
+    # Back to the upper pane (Tab twice from the table button), all of it copied.
+    keys -k Tab -k Tab -M ctrl a c -m ctrl
+    sleep 0.3
+    as "$display" wl-paste -n >"$work/copied.txt" || fail "nothing on the Wayland clipboard"
+    cmp -s "$work/copied.txt" "$work/table.txt" \
+        || fail "the copy is not the table's text: $(cmp "$work/copied.txt" "$work/table.txt" || true)"
+
+    # F1 in code 232's cell (row 8, last column) opens the tip beside the caret.
+    keys -M ctrl -k Home -m ctrl -k Down -k Down -k Down -k Down -k Down -k Down -k Down -k Down \
+        -k End -k Left
+    sleep 0.3
+    as "$display" grim - >"$work/before-tip.png"
+    # The window is active only while a keyboard is there: the picture is taken before wtype ends.
+    keys -k F1 -s 2000 &
+    typing=$!
+    sleep 1.2
+    as "$display" grim - >"$artifacts/wayland-sway-tip.png"
+    wait "$typing"
+    changed=$(compare -metric AE "$work/before-tip.png" "$artifacts/wayland-sway-tip.png" null: 2>&1 || true)
+    [ "${changed%% *}" -gt 20000 ] 2>/dev/null || fail "under sway no tip on F1 at code 232 ($changed pixels change)"
+    keys -k Escape
+
+    as "$display" swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
+    code=0
+    wait "$app" || code=$?
+    [ "$code" -eq 0 ] || fail "closed by sway, the program ended with exit code $code"
+}
+
+scenario "weston: 800x600 outside, Qt's decorations" under_weston
+scenario "sway: client area, table, copy, tip, credit line, exit code" under_sway
+if [ ${#failures[@]} -ne 0 ]; then
+    printf 'FAILED: %s\n' "${failures[@]}" >&2
+    exit 1
+fi
 echo "wayland: weston 800x600 outside with Qt's decorations; sway client 798x575; table, copy, tip at 232, credit line, exit code 0; screenshots in $artifacts"
