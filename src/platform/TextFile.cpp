@@ -162,10 +162,11 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
     // What a file holds beyond that (one that reports no size, in /proc, and may never end) is
     // read in pieces, so that reading never holds more than the limit and one piece.
     constexpr size_t kPiece = size_t(16) << 20;
+    const size_t room = std::min(blocks(static_cast<size_t>(info.st_size) + 1), blocks(limit + 1));
     std::string bytes;
-    bytes.reserve(std::min(blocks(static_cast<size_t>(info.st_size) + 1), blocks(limit + 1)));
+    bytes.reserve(room);
     PreferLargePages(bytes.data(), bytes.capacity());
-    bytes.resize(bytes.capacity());
+    bytes.resize(room);
     std::vector<std::string> pieces;
     size_t done = 0;  // of the buffer read into last
     size_t total = 0; // of them all

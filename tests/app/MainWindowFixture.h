@@ -96,10 +96,13 @@ inline QString CaretTipText()
 
 Q_DECLARE_METATYPE(PaneEdit)
 
+// QtTest runs a suite's inherited init() and cleanup() around each of its test functions.
 class MainWindowFixture : public QObject
 {
-protected:
-    void Init()
+    Q_OBJECT
+
+private slots:
+    void init()
     {
         // Each test runs in a folder of its own with the two documents.
         m_dir = std::make_unique<QTemporaryDir>();
@@ -110,13 +113,14 @@ protected:
         Start();
     }
 
-    void Cleanup()
+    void cleanup()
     {
         m_app.reset();
         Form1 = nullptr;
         m_answerer.reset();
     }
 
+protected:
     void Start()
     {
         m_app = std::make_unique<TApplication>();

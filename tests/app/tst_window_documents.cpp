@@ -7,9 +7,6 @@ class TestWindowDocuments : public MainWindowFixture
     Q_OBJECT
 
 private slots:
-    void init() { Init(); }
-    void cleanup() { Cleanup(); }
-
     void tableFillsTheUpperPane()
     {
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);

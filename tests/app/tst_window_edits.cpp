@@ -7,9 +7,6 @@ class TestWindowEdits : public MainWindowFixture
     Q_OBJECT
 
 private slots:
-    void init() { Init(); }
-    void cleanup() { Cleanup(); }
-
     void enterInAPaneBreaksTheLine()
     {
         auto *memo2 = m_window->findChild<QPlainTextEdit *>("Memo2");

@@ -7,9 +7,6 @@ class TestWindowInspector : public MainWindowFixture
     Q_OBJECT
 
 private slots:
-    void init() { Init(); }
-    void cleanup() { Cleanup(); }
-
     // The inspector over a cell of the table, and nowhere else: not over fragments, a row the
     // user edited, the blank after a row, or the lower pane.
     void inspectorOverTableCells_data()

@@ -6,9 +6,6 @@ class TestWindowLayout : public MainWindowFixture
     Q_OBJECT
 
 private slots:
-    void init() { Init(); }
-    void cleanup() { Cleanup(); }
-
     void layoutAfterCreate_data()
     {
         QTest::addColumn<QString>("name");
