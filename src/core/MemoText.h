@@ -329,6 +329,10 @@ bool FitsMemo(const MemoCost &cost);
 // The memory a pane spends on a text of that cost, at most: what FitsMemo holds to MemoBudget.
 size_t MemoBytes(const MemoCost &cost);
 
+// A pane takes in text at some 40 ns a code unit on the machines we measure (a file of 64 MiB in
+// 2.6 s): from this many units on, which take it most of a second, it shows how far it has got.
+constexpr size_t MemoSlowUnits = size_t(16) << 20;
+
 // Whether text may go into a pane, and why not.
 enum class MemoAdmission { Admitted, BeyondCapacity, OutOfMemory };
 

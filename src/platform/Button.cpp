@@ -1,5 +1,6 @@
 #include "Button.h"
 
+#include "BusyWork.h"
 #include "Form.h"
 #include "FormReader.h"
 #include "QtBridge.h"
@@ -66,6 +67,9 @@ void TButton::SetCaption(const UnicodeString &caption)
 
 void TButton::Click()
 {
+    // A screen reader can press a button that a progress window keeps from the pointer.
+    if (BusyWork::Active())
+        return;
     Fire(m_onClick);
 }
 

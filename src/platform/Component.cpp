@@ -3,6 +3,7 @@
 #include "FormReader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,11 +52,42 @@ void TComponent::ReadProperty(const FormProperty &property, TReader &reader)
     reader.UnknownProperty(property);
 }
 
+namespace {
+
+int g_handlersRunning = 0;
+std::vector<std::function<void()>> g_afterHandler;
+
+// A handler running; the last to end runs what waits for it.
+struct HandlerRun
+{
+    HandlerRun() { ++g_handlersRunning; }
+    ~HandlerRun()
+    {
+        if (--g_handlersRunning != 0)
+            return;
+        for (const std::function<void()> &after : std::exchange(g_afterHandler, {}))
+            after();
+    }
+    HandlerRun(const HandlerRun &) = delete;
+    HandlerRun &operator=(const HandlerRun &) = delete;
+};
+
+} // namespace
+
+void AfterHandler(std::function<void()> after)
+{
+    if (g_handlersRunning == 0)
+        after();
+    else
+        g_afterHandler.push_back(std::move(after));
+}
+
 void TComponent::Fire(const TNotifyEvent &handler)
 {
     if (!handler)
         return;
     try {
+        const HandlerRun run;
         handler(this);
     } catch (...) {
         const THandlerExceptionHook &hook = HandlerExceptionHook();

@@ -21,6 +21,10 @@ using TNotifyEvent = std::function<void(TObject *sender)>;
 using THandlerExceptionHook = std::function<void(TObject *sender)>;
 void SetHandlerExceptionHook(THandlerExceptionHook hook);
 
+// Runs `after` once the event handler that is running (the outermost, where one runs inside
+// another) is over, before an exception that left it is shown; at once where none runs.
+void AfterHandler(std::function<void()> after);
+
 struct FormProperty;
 class TReader;
 

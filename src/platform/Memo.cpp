@@ -4,6 +4,7 @@
 #include "Memo.h"
 
 #include "Announcer.h"
+#include "BusyWork.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "FormReader.h"
@@ -22,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -99,6 +101,7 @@ int TStrings::Add(const UnicodeString &line)
 
 void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
+    BusyWork work;
     // Refused from the bytes, before decoding: a file too large costs no more than itself.
     std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes);
     if (!bytes)
@@ -110,25 +113,37 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
     // Qt's document does not survive running out of memory: what does not fit is not begun.
     if (MemoBytes(cost) > MemoryRoom())
         throw std::bad_alloc();
-    // No painting until the whole text is in, also when putting it in fails.
+    // No painting until the whole text is in, also when putting it in fails: meanwhile the
+    // pane shows what it showed before the program's handler began.
     QWidget *widget = m_memo.Widget();
     const bool updates = widget->updatesEnabled();
     widget->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([widget, updates] { widget->setUpdatesEnabled(updates); });
+    if (cost.units >= MemoSlowUnits)
+        work.ShowProgress(widget, ToQString(fileName.substr(fileName.rfind(u'/') + 1)));
+    // Decoding takes about a tenth of the time, putting the text in the rest.
+    constexpr double kDecoded = 0.1;
+    const MemoProgress progress = [&work](double done) {
+        work.Advance(kDecoded + (1 - kDecoded) * done);
+    };
     // Where the pane shows the text as it is, it is decoded straight into what the document
     // shows.
     if (const std::optional<MemoShownText> shown = DecodeShownFile(file)) {
         file.ReleaseBytes();
-        m_memo.SetFileText(*shown, cost.longestLine);
+        work.Advance(kDecoded);
+        m_memo.SetFileText(*shown, cost.longestLine, progress);
         return;
     }
     UnicodeString text = DecodeText(file.Bytes(), file.Ansi());
     file.ReleaseBytes();
+    work.Advance(kDecoded);
     // A text cut at a U+0000 is measured anew.
-    if (text.size() == cost.units && text.find(u'\0') == UnicodeString::npos)
-        m_memo.SetMeasuredText(text, cost.longestLine);
-    else
-        m_memo.SetText(std::move(text));
+    size_t longestLine = cost.longestLine;
+    if (text.size() != cost.units || text.find(u'\0') != UnicodeString::npos) {
+        text = UpToNul(std::move(text));
+        longestLine = MeasureMemoText(text).longestLine;
+    }
+    m_memo.SetMeasuredText(text, longestLine, progress);
 }
 
 // Each block of the document is a line; the empty block after a closing line break is none.
@@ -193,7 +208,8 @@ void TMemo::SetText(UnicodeString text)
     SetMeasuredText(text, longestLine);
 }
 
-void TMemo::SetMeasuredText(const UnicodeString &text, size_t longestLine)
+void TMemo::SetMeasuredText(const UnicodeString &text, size_t longestLine,
+                            const MemoProgress &progress)
 {
     QTextDocument *document = m_widget->document();
     // The document's length in code units: a break between blocks is two.
@@ -201,17 +217,20 @@ void TMemo::SetMeasuredText(const UnicodeString &text, size_t longestLine)
         static_cast<size_t>(document->characterCount() - 1 + document->blockCount() - 1);
     if (text.size() == length && text == Text())
         return;
-    Replace(longestLine,
-            [this, &text] { InsertWithoutUndo(QTextCursor(m_widget->document()), text); });
+    Replace(longestLine, [this, &text, &progress] {
+        InsertWithoutUndo(QTextCursor(m_widget->document()), text, progress);
+    });
 }
 
-void TMemo::SetFileText(const MemoShownText &text, size_t longestLine)
+void TMemo::SetFileText(const MemoShownText &text, size_t longestLine, const MemoProgress &progress)
 {
-    Replace(longestLine, [this, &text] { SetShownText(*m_widget->document(), text); });
+    Replace(longestLine,
+            [this, &text, &progress] { SetShownText(*m_widget->document(), text, progress); });
 }
 
 void TMemo::Replace(size_t longestLine, const std::function<void()> &put)
 {
+    HoldPaint();
     FitWrapMode(longestLine, true);
     const QScopedValueRollback updating(m_updating, true);
     m_widget->setPlainText(QString());
@@ -222,6 +241,7 @@ void TMemo::Replace(size_t longestLine, const std::function<void()> &put)
 
 void TMemo::Append(const UnicodeString &text)
 {
+    HoldPaint();
     FitWrapMode(MeasureMemoText(text).longestLine, false);
     QTextCursor cursor(m_widget->document());
     cursor.movePosition(QTextCursor::End);
@@ -234,6 +254,20 @@ void TMemo::Append(const UnicodeString &text)
     TellNews();
 }
 
+// What the program's handler does to the pane shows once the handler is over, as one change: a
+// handler that empties the pane and then loads a file that takes seconds shows the old text
+// until the file's is in.
+void TMemo::HoldPaint()
+{
+    if (!m_widget->updatesEnabled())
+        return;
+    m_widget->setUpdatesEnabled(false);
+    AfterHandler([widget = QPointer<QWidget>(m_widget)] {
+        if (widget)
+            widget->setUpdatesEnabled(true);
+    });
+}
+
 // Screen readers hear what the program put in a pane the user sees, once its handler is over:
 // the table button's click tells that the table is there. What a window holds before it shows
 // is read with it.
@@ -244,11 +278,12 @@ void TMemo::TellNews()
 }
 
 // What the program puts in is not the user's to undo, and clears what the user could undo.
-void TMemo::InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text)
+void TMemo::InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text,
+                              const MemoProgress &progress)
 {
     QTextDocument *document = m_widget->document();
     document->setUndoRedoEnabled(false);
-    InsertMemoText(cursor, text);
+    InsertMemoText(cursor, text, false, progress);
     document->setUndoRedoEnabled(true);
 }
 
@@ -455,6 +490,7 @@ void TMemo::AddReplaceItems(QMenu *menu)
         QObject::connect(submenu->addAction(MenuText({item.caption, {}, {}, 0})),
                          &QAction::triggered, m_widget,
                          [this, from, to, make = std::move(item.text)] {
+                             const BusyWork work;
                              if (std::optional<UnicodeString> text =
                                      make(MemoTextBetween(*m_widget->document(), from, to)))
                                  m_widget->InsertText(from, to, *text);

@@ -15,6 +15,7 @@ class MemoWidget;
 class QMenu;
 class QString;
 class MemoShownText;
+using MemoProgress = std::function<void(double done)>;
 class QTextCursor;
 class QTimer;
 struct MemoTipTexts;
@@ -127,13 +128,17 @@ protected:
 private:
     friend class TStrings;
     void Append(const UnicodeString &text);
-    // A text that holds no U+0000 in place of the pane's, its longest line known.
-    void SetMeasuredText(const UnicodeString &text, size_t longestLine);
+    // A text that holds no U+0000 in place of the pane's, its longest line known; `progress`
+    // told how much of it is in as it goes (MemoDocument.h).
+    void SetMeasuredText(const UnicodeString &text, size_t longestLine,
+                         const MemoProgress &progress = {});
     // A file's text in place of the pane's, its longest line known.
-    void SetFileText(const MemoShownText &text, size_t longestLine);
+    void SetFileText(const MemoShownText &text, size_t longestLine, const MemoProgress &progress);
     // The pane's text emptied and `put` in its place, a text whose longest line is known.
     void Replace(size_t longestLine, const std::function<void()> &put);
-    void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text);
+    void InsertWithoutUndo(QTextCursor cursor, const UnicodeString &text,
+                           const MemoProgress &progress = {});
+    void HoldPaint();
     void TellNews();
     MemoAdmission Admits(const UnicodeString &text, int at, int removeFrom, int removeTo);
     void Edited(int position, int added);

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,19 @@ bool ShowAsText(const QTextBlock &block, int from, MemoLineWalk walk, QTextCurso
     return differs;
 }
 
+// A long text goes into a document by pieces of about this many units (some 50 ms each).
+constexpr size_t kPieceUnits = size_t(1) << 20;
+
+// Where the piece of a text that starts at `from` ends: just after the first line break at
+// kPieceUnits on, or at the end.
+size_t PieceEnd(std::u16string_view text, size_t from, char16_t lineBreak)
+{
+    if (text.size() - from <= kPieceUnits)
+        return text.size();
+    const size_t at = text.find(lineBreak, from + kPieceUnits - 1);
+    return at == std::u16string_view::npos ? text.size() : at + 1;
+}
+
 } // namespace
 
 MemoLayout::MemoLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {}
@@ -210,7 +224,8 @@ void MemoLayout::LetGoRestyling()
         QPlainTextDocumentLayout::documentChanged(0, 0, document()->characterCount());
 }
 
-void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious)
+void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious,
+                    const MemoProgress &progress)
 {
     bool unused = false;
     auto *layout = qobject_cast<MemoLayout *>(cursor.document()->documentLayout());
@@ -221,26 +236,41 @@ void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPre
     else
         cursor.beginEditBlock();
     cursor.removeSelectedText();
-    const MemoLineWalk after = ForEachMemoRun(
-        text,
-        [&](size_t from, size_t to) {
-            // Every CR here begins a line break; its LF is the display's.
-            QString shown;
-            shown.reserve(static_cast<qsizetype>(to - from));
-            for (size_t i = from; i < to; ++i) {
-                if (text[i] != u'\r')
-                    shown.append(QChar(text[i]));
-            }
-            cursor.insertText(shown, plain);
-        },
-        [&](char16_t unit, size_t count) {
-            cursor.insertText(QString(static_cast<qsizetype>(count), QChar(MemoHiddenSymbol)),
-                              HiddenFormat(unit));
-        },
-        WalkTo(cursor.block(), cursor.position()));
+    MemoLineWalk walk = WalkTo(cursor.block(), cursor.position());
+    const auto put = [&](const UnicodeString &piece) {
+        walk = ForEachMemoRun(
+            piece,
+            [&](size_t from, size_t to) {
+                // Every CR here begins a line break; its LF is the display's.
+                QString shown;
+                shown.reserve(static_cast<qsizetype>(to - from));
+                for (size_t i = from; i < to; ++i) {
+                    if (piece[i] != u'\r')
+                        shown.append(QChar(piece[i]));
+                }
+                cursor.insertText(shown, plain);
+            },
+            [&](char16_t unit, size_t count) {
+                cursor.insertText(QString(static_cast<qsizetype>(count), QChar(MemoHiddenSymbol)),
+                                  HiddenFormat(unit));
+            },
+            walk);
+    };
+    if (!progress || text.size() <= kPieceUnits) {
+        put(text);
+    } else {
+        // A piece ends just after a LF: no surrogate pair or CR LF is split, and the walk of
+        // its line goes on into the next.
+        for (size_t from = 0; from < text.size();) {
+            const size_t to = PieceEnd(std::u16string_view(text), from, u'\n');
+            put(text.substr(from, to - from));
+            from = to;
+            progress(static_cast<double>(from) / static_cast<double>(text.size()));
+        }
+    }
     // The rest of the line, where the text begins or ends a cluster of it.
     QTextCursor rest(cursor.document());
-    ShowAsText(cursor.block(), cursor.position(), after, &rest);
+    ShowAsText(cursor.block(), cursor.position(), walk, &rest);
     cursor.endEditBlock();
 }
 
@@ -262,14 +292,29 @@ std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file)
     return MemoShownText(std::move(text));
 }
 
-void SetShownText(QTextDocument &document, const MemoShownText &text)
+void SetShownText(QTextDocument &document, const MemoShownText &text, const MemoProgress &progress)
 {
     bool unused = false;
     auto *layout = qobject_cast<MemoLayout *>(document.documentLayout());
     const QScopedValueRollback busy(layout ? layout->m_busy : unused, true);
-    // The document's own, which starts from an empty buffer and so takes the text's at first,
-    // and clears what could be undone.
-    document.setPlainText(text.Text());
+    // Nothing of it can be undone, and what could be undone before goes.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    // Piece by piece, each laid out as it goes in, as a document takes a text (setPlainText
+    // puts it in as one change, which Qt then takes longer to lay out).
+    const QString &all = text.Text();
+    const std::u16string_view units(reinterpret_cast<const char16_t *>(all.constData()),
+                                    static_cast<size_t>(all.size()));
+    QTextCursor cursor(&document);
+    for (size_t from = 0; from < units.size();) {
+        const size_t to = PieceEnd(units, from, u'\n');
+        cursor.insertText(
+            QString::fromRawData(all.constData() + from, static_cast<qsizetype>(to - from)));
+        from = to;
+        if (progress)
+            progress(static_cast<double>(from) / static_cast<double>(units.size()));
+    }
+    document.setUndoRedoEnabled(undo);
 }
 
 UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to)

@@ -19,16 +19,23 @@
 #include "UnicodeString.h"
 
 #include <QPlainTextDocumentLayout>
+#include <functional>
 #include <optional>
 
 class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
+// Told, between pieces of a long insertion, how much of it is in: from 0 to 1.
+using MemoProgress = std::function<void(double done)>;
+
 // Inserts a memo's text at the cursor, in place of its selection, as one step of undo, or as
 // part of the one before where `joinPrevious` (typing goes on); the rest of the line after it is
-// shown anew where the text changes how it shows (a cluster it begins or ends).
-void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious = false);
+// shown anew where the text changes how it shows (a cluster it begins or ends). With `progress`,
+// the text goes in by pieces of whole lines, `progress` told after each; the document tells its
+// layout of the change once, when it is all in.
+void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious = false,
+                    const MemoProgress &progress = {});
 
 // A whole file's text decoded straight into what a document shows of it, where that is the text
 // itself with each line break one LF: the pane shows every unit of it as itself. Only
@@ -49,9 +56,11 @@ private:
 // UTF-8, cut at a U+0000).
 std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file);
 
-// Makes the document hold that text alone, as one step that cannot be undone: as the document's
-// setPlainText builds it, without the pane's pass over the whole text to set one format.
-void SetShownText(QTextDocument &document, const MemoShownText &text);
+// Makes the empty document hold that text, as one step that cannot be undone: as the document's
+// setPlainText builds it, without the pane's pass over the whole text to set one format. With
+// `progress`, by pieces of whole lines, `progress` told after each.
+void SetShownText(QTextDocument &document, const MemoShownText &text,
+                  const MemoProgress &progress = {});
 
 // The memo's text that the document positions [from, to) hold; a break between blocks is CR LF.
 UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to);
@@ -93,8 +102,10 @@ public:
     void LetGoRestyling();
 
 private:
-    friend void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious);
-    friend void SetShownText(QTextDocument &document, const MemoShownText &text);
+    friend void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious,
+                               const MemoProgress &progress);
+    friend void SetShownText(QTextDocument &document, const MemoShownText &text,
+                             const MemoProgress &progress);
     bool m_busy = false; // the change is the door's, or the layout's own mending
     int m_revision = 0;  // of the document when last laid out: a change of font changes none
     int m_undoSteps = 0; // that the document had when last laid out

@@ -3,6 +3,7 @@
 // it, and they share its state; split apart, each part would reach into the others'.
 #include "MemoWidget.h"
 
+#include "BusyWork.h"
 #include "MemoAccessible.h"
 #include "MemoDocument.h"
 #include "MemoText.h"
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -23,7 +25,15 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <optional>
+
 namespace {
+
+// What the progress window says while a long text goes in.
+QString InsertingText()
+{
+    return QStringLiteral("Vkládání textu");
+}
 
 // A key that types text, as Qt's own editors take one: a formatting character (a joiner, a
 // direction mark), or a printable character, or one for private use, without Ctrl (but with
@@ -250,7 +260,13 @@ bool MemoWidget::DeletesAt(const QKeyEvent *event, int &from, int &to) const
 
 bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step step)
 {
+    if (BusyWork::Active())
+        return false;
     const UnicodeString kept = text.substr(0, text.find(u'\0'));
+    // A keystroke's text takes no time; a long text shows the work.
+    std::optional<BusyWork> work;
+    if (kept.size() >= MemoSlowUnits)
+        work.emplace();
     if (!Admit(kept, from, from, to))
         return false;
     QTextCursor cursor(document());
@@ -260,7 +276,7 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
         step == Step::Typing ? from == to && from == m_lastAt : to == m_lastAt || from == m_lastAt;
     const bool goesOn = step != Step::Own && step == m_lastStep && follows
                         && document()->revision() == m_lastRevision && document()->isModified();
-    InsertMemoText(cursor, kept, goesOn);
+    InsertWithProgress(cursor, kept, goesOn, work ? &*work : nullptr);
     m_lastStep = step;
     m_lastAt = cursor.position();
     m_lastRevision = document()->revision();
@@ -269,6 +285,11 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
 
 void MemoWidget::Replay(bool redo)
 {
+    if (BusyWork::Active())
+        return;
+    // Qt's undo takes as long as the step took: a paste of a large text takes seconds. It cannot
+    // be taken in pieces, so only the pointer shows it.
+    const BusyWork work;
     const QScopedValueRollback replaying(m_layout->replaying, true);
     if (redo)
         QPlainTextEdit::redo();
@@ -495,6 +516,11 @@ UnicodeString MemoWidget::TextOf(const QMimeData *source)
 // the pane.
 void MemoWidget::dropEvent(QDropEvent *event)
 {
+    if (BusyWork::Active()) {
+        event->ignore();
+        return;
+    }
+    const BusyWork work;
     if (canInsertFromMimeData(event->mimeData())) {
         const int at = cursorForPosition(event->position().toPoint()).position();
         const QTextCursor selection = textCursor();
@@ -512,8 +538,9 @@ void MemoWidget::dropEvent(QDropEvent *event)
 
 void MemoWidget::insertFromMimeData(const QMimeData *source)
 {
-    if (!canInsertFromMimeData(source))
+    if (!canInsertFromMimeData(source) || BusyWork::Active())
         return;
+    BusyWork work;
     const UnicodeString text = TextOf(source);
     QTextCursor cursor = textCursor();
     if (!m_dropAdmitted
@@ -521,8 +548,24 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
         return;
     // The caret moves along with the text put in at it. A drop calls this in the middle of an
     // edit, before the document is laid out anew: the caret is shown once the edit is over.
-    InsertMemoText(cursor, text);
+    InsertWithProgress(cursor, text, false, &work);
     m_showCaret.start();
+}
+
+void MemoWidget::InsertWithProgress(QTextCursor &cursor, const UnicodeString &text,
+                                    bool joinPrevious, BusyWork *work)
+{
+    if (!work || text.size() < MemoSlowUnits) {
+        InsertMemoText(cursor, text, joinPrevious);
+        return;
+    }
+    // The pane is not painted in the middle of the edit (Qt may be in the middle of one of its
+    // own, a drop's): until the text is whole, it shows what it showed before.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([this, updates] { setUpdatesEnabled(updates); });
+    work->ShowProgress(this, InsertingText());
+    InsertMemoText(cursor, text, joinPrevious, [work](double done) { work->Advance(done); });
 }
 
 bool MemoWidget::Admit(const UnicodeString &text, int at, int removeFrom, int removeTo)

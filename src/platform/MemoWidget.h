@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class BusyWork;
 class QMenu;
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
@@ -78,6 +79,10 @@ protected:
 private:
     // The memo's text that pasting or dropping the data puts in.
     static UnicodeString TextOf(const QMimeData *source);
+    // Puts the text in at the cursor; a text long enough to take a second, in pieces, showing
+    // the work's progress.
+    void InsertWithProgress(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious,
+                            BusyWork *work);
     // Whether the text may go in, saying why not once Qt's event is over.
     bool Admit(const UnicodeString &text, int at, int removeFrom, int removeTo);
     // The tip shown at the caret moves with it, or goes where the caret has no tip.

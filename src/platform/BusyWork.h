@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+class QDialog;
+class QString;
+class QWidget;
+
+// Work on a pane's text that may take a while, as the user sees it. The busy pointer shows over
+// the program's windows from the moment the work is begun until it is over, an error included
+// (the error box comes once the work has unwound). Work that will take about a second or more
+// also shows its progress: a modal window titled with the program's caption, saying what is
+// done, over a bar that moves. Between its steps the event loop turns, so the windows repaint
+// and the credit line goes on; nothing the user or a screen reader asks of the program is
+// taken (Active()) until the work is over.
+class BusyWork
+{
+public:
+    BusyWork();
+    ~BusyWork();
+    BusyWork(const BusyWork &) = delete;
+    BusyWork &operator=(const BusyWork &) = delete;
+
+    // Shows the progress window over the window of `over`, saying `what`; a work within another
+    // that shows one goes on in it.
+    void ShowProgress(QWidget *over, const QString &what);
+    // How far the work has come, from 0 to 1; where its progress shows, the event loop turns.
+    void Advance(double done);
+
+    // Whether a work showing its progress is under way.
+    static bool Active();
+
+private:
+    QPointer<QDialog> m_window;    // the progress window this work opened
+    QPointer<QWidget> m_wasActive; // the window active before it
+    QElapsedTimer m_sinceTurn;
+};

@@ -1,0 +1,215 @@
+// Work that takes a while: a large document loaded or pasted shows the busy pointer and a progress
+// window, the pane shows its old text until the new one is whole, nothing the user or a screen
+// reader does runs in between, and the pointer comes back, also before an error box.
+#include "MainWindowFixture.h"
+
+#include <QProgressBar>
+
+namespace {
+
+// What the program looked like each time the event loop turned while a test's step ran.
+class WorkWatcher : public QObject
+{
+public:
+    // `during` runs at the first turn that finds the progress window up.
+    WorkWatcher(QPlainTextEdit *pane, std::function<void()> during = {})
+        : paneLength(pane->document()->characterCount())
+        , m_pane(pane)
+        , m_during(std::move(during))
+    {
+        qApp->installEventFilter(this);
+        m_poll.setInterval(0);
+        connect(&m_poll, &QTimer::timeout, this, [this] { Look(); });
+        m_poll.start();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show
+            && watched->objectName() == QLatin1String("ProgressWindow"))
+            ++windowsShown;
+        if (event->type() == QEvent::Paint && watched == m_pane->viewport())
+            paneLengths << m_pane->document()->characterCount();
+        return false;
+    }
+
+    QStringList titles, texts; // of the progress window, at each turn it was up
+    QList<int> values;         // of its bar
+    QList<int> cursors;        // the override cursor's shape, -1 for none
+    // The length of the pane's text at the start, and at each time it was painted.
+    const int paneLength;
+    QList<int> paneLengths;
+    qsizetype paneLengthsAtLast = -1;
+    bool seen = false;
+    int windowsShown = 0;
+    int creditPosAtFirst = -1;
+    int creditPosAtLast = -1;
+
+private:
+    void Look()
+    {
+        QWidget *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("ProgressWindow") && top->isVisible())
+                window = top;
+        if (!window)
+            return;
+        titles << window->windowTitle();
+        texts << window->findChild<QLabel *>("ProgressText")->text();
+        values << window->findChild<QProgressBar *>("ProgressBar")->value();
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        cursors << (cursor ? int(cursor->shape()) : -1);
+        QVERIFY(window->isModal());
+        if (!seen) {
+            seen = true;
+            creditPosAtFirst = CreditPos;
+            if (m_during)
+                m_during();
+        }
+        paneLengthsAtLast = paneLengths.size();
+        creditPosAtLast = CreditPos;
+    }
+
+    QPlainTextEdit *m_pane;
+    std::function<void()> m_during;
+    QTimer m_poll;
+};
+
+// Lines of C++ enough to take the pane about a second, as a file holds them; with `control`, a
+// control character in every line, which the pane shows as the symbol.
+QByteArray LargeDocument(bool control)
+{
+    const QByteArray line = control ? QByteArray("\tsum += value[i]; \x01 // weighted\n")
+                                    : QByteArray("\tsum += value[i] * weight; // weighted\n");
+    QByteArray text;
+    text.reserve(qsizetype(MemoSlowUnits) + line.size());
+    while (size_t(text.size()) < MemoSlowUnits)
+        text += line;
+    return text;
+}
+
+QString AsPaneText(const QByteArray &document)
+{
+    return QString::fromLatin1(document).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void PressByScreenReader(QWidget *button)
+{
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+class TestWindowProgress : public MainWindowFixture
+{
+    Q_OBJECT
+
+    QPlainTextEdit *Pane(const char *name) { return m_window->findChild<QPlainTextEdit *>(name); }
+
+    // A long work seen through: its window the whole time with the pointer busy, a bar that
+    // moved, the pane painted only with the text it had when the step began, the credit line
+    // going on.
+    static void ExpectShownWork(const WorkWatcher &work, const QString &text)
+    {
+        QCOMPARE(work.windowsShown, 1);
+        QVERIFY(work.titles.size() >= 2);
+        QCOMPARE(work.titles.front(), QStringLiteral("ASCII tabulka"));
+        QVERIFY(work.titles.count(work.titles.front()) == work.titles.size());
+        QCOMPARE(work.texts.front(), text);
+        QVERIFY(work.texts.count(text) == work.texts.size());
+        QVERIFY(std::is_sorted(work.values.begin(), work.values.end()));
+        QVERIFY(work.values.back() > work.values.front());
+        QCOMPARE(work.cursors.count(int(Qt::WaitCursor)), work.cursors.size());
+        const QList<int> painted = work.paneLengths.first(work.paneLengthsAtLast);
+        QCOMPARE(painted.count(work.paneLength), painted.size());
+        QVERIFY(work.creditPosAtLast != work.creditPosAtFirst);
+    }
+
+    static void ExpectOver()
+    {
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY(top->objectName() != QLatin1String("ProgressWindow"));
+    }
+
+private slots:
+    void largeFileShowsItsProgress_data()
+    {
+        QTest::addColumn<bool>("control");
+        QTest::newRow("shown as it is") << false;
+        QTest::newRow("with control characters") << true;
+    }
+
+    // The fragments in place of the table: the table stays on screen until they are in, and a
+    // screen reader's press of the table button or edit of the introduction is not taken.
+    void largeFileShowsItsProgress()
+    {
+        QFETCH(bool, control);
+        const QByteArray document = LargeDocument(control);
+        Write("t11_Butt2.txt", document);
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        const UnicodeString introduction = Form1->Memo2->Text();
+        WorkWatcher work(Pane("Memo1"), [&] {
+            PressByScreenReader(m_window->findChild<QPushButton *>("Button1"));
+            QAccessible::queryAccessibleInterface(Pane("Memo2"))
+                ->editableTextInterface()
+                ->insertText(0, QStringLiteral("x"));
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        ExpectShownWork(work, QStringLiteral("t11_Butt2.txt"));
+        ExpectOver();
+        QCOMPARE(Q(Form1->Memo1->Text()), AsPaneText(document));
+        QVERIFY(Form1->Memo2->Text() == introduction);
+        QVERIFY(m_answerer->texts.isEmpty());
+    }
+
+    // A paste as large, into the introduction: one step of undo.
+    void largePasteShowsItsProgress()
+    {
+        const QByteArray document = LargeDocument(false);
+        const UnicodeString introduction = Form1->Memo2->Text();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(document));
+        QPlainTextEdit *lower = Pane("Memo2");
+        lower->setFocus();
+        lower->moveCursor(QTextCursor::End);
+        WorkWatcher work(lower);
+        QTest::keySequence(lower, QKeySequence::Paste);
+        ExpectShownWork(work, QStringLiteral("Vkládání textu"));
+        ExpectOver();
+        QCOMPARE(Q(Form1->Memo2->Text()), Q(introduction) + AsPaneText(document));
+        QTRY_VERIFY(lower->hasFocus());
+        QTest::keySequence(lower, QKeySequence::Undo);
+        QVERIFY(Form1->Memo2->Text() == introduction);
+        ExpectOver();
+    }
+
+    // Below a second's work, no window: only the pointer, for as long as the work takes.
+    void smallWorkShowsNoProgress()
+    {
+        WorkWatcher work(Pane("Memo1"));
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(QStringLiteral("frag"));
+        QTest::keySequence(Pane("Memo2"), QKeySequence::Paste);
+        QTest::keySequence(Pane("Memo2"), QKeySequence::Undo);
+        QCOMPARE(work.windowsShown, 0);
+        ExpectOver();
+    }
+
+    // The error box of a load comes with the pointer back.
+    void failedLoadGivesThePointerBack()
+    {
+        QFile::remove("t11_Butt2.txt");
+        bool pointerBackAtBox = false;
+        m_answerer->onShown = [&] {
+            pointerBackAtBox = QGuiApplication::overrideCursor() == nullptr;
+        };
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QCOMPARE(m_answerer->texts.size(), 1);
+        QVERIFY(pointerBackAtBox);
+        ExpectOver();
+    }
+};
+
+QTEST_MAIN(TestWindowProgress)
+#include "tst_window_progress.moc"
