@@ -2,14 +2,16 @@
 // process's peak memory after it: either in the program's own window or in the same window in
 // plain Qt (SameWindow.h). window_work.sh runs the two in turn, round after round.
 //
-// Usage: window_work program|qt <work> [encoding], in a folder holding t11_uvod.txt and, for the
-// second button, t11_Butt2.txt. Prints "<milliseconds> <peak kB>". The work:
+// Usage: window_work program|quiet|qt <work> [encoding], in a folder holding t11_uvod.txt and, for
+// the second button, t11_Butt2.txt; `quiet` is the program that shows no progress window, however
+// long a text. Prints "<milliseconds> <peak kB>". The work:
 //   fragments   the second button
 //   zoom        the second button, then one Ctrl+Plus in the upper pane (what is timed)
 //   table       the table button
 //   type-upper, type-lower   21 keystrokes into a pane, each until painted: their median
 // `encoding` names how plain Qt decodes the second button's file (QStringDecoder's names).
 #include "Application.h"
+#include "BusyWork.h"
 #include "Form.h"
 #include "ProgramStart.h"
 #include "Random.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,7 +147,7 @@ void Work(QWidget *window, const std::string &work)
 int main(int argc, char *argv[])
 {
     if (argc < 3)
-        Fail("usage: window_work program|qt <work> [encoding]");
+        Fail("usage: window_work program|quiet|qt <work> [encoding]");
     const std::string arm = argv[1], work = argv[2];
     if (arm == "qt") {
         QApplication app(argc, argv);
@@ -156,7 +159,9 @@ int main(int argc, char *argv[])
         Work(&window, work);
         return 0;
     }
-    if (arm != "program")
+    if (arm == "quiet")
+        BusyWork::SetProgressFrom(std::numeric_limits<size_t>::max());
+    else if (arm != "program")
         Fail("no arm called " + arm);
     return RunProgram(1, argv, [&work] {
         Randomize();

@@ -1,13 +1,22 @@
 #include "BusyWork.h"
 
+#include "MemoText.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -16,8 +25,8 @@ constexpr int kBarSteps = 1000;
 // of.
 constexpr qint64 kTurnMs = 16;
 
-// A progress window that only the end of its work closes: Escape and the window manager's close
-// do nothing, and it has no close button.
+// A progress window that only the end of its work closes: Escape and a close asked of the window
+// manager do nothing.
 class ProgressWindow : public QDialog
 {
 public:
@@ -52,6 +61,7 @@ protected:
 };
 
 QPointer<ProgressWindow> g_shown; // the progress window of the work under way
+size_t g_progressFrom = MemoSlowUnits;
 
 } // namespace
 
@@ -97,7 +107,70 @@ void BusyWork::Advance(double done)
     m_sinceTurn.start();
 }
 
+void BusyWork::RunAside(QWidget *over, const QString &what,
+                        const std::function<void(const Aside &)> &task)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool askedForProgress = false;
+    std::atomic<bool> finished = false;
+    std::atomic<int> bar = -1;
+    std::exception_ptr error;
+    const Aside aside{
+        [&] {
+            const std::lock_guard lock(mutex);
+            askedForProgress = true;
+            changed.notify_one();
+        },
+        [&bar](double done) { bar = static_cast<int>(std::clamp(done, 0.0, 1.0) * kBarSteps); },
+    };
+    std::thread thread([&] {
+        try {
+            task(aside);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        changed.notify_one();
+    });
+    bool shows = false;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return finished || askedForProgress; });
+        shows = !finished;
+    }
+    if (shows) {
+        ShowProgress(over, what);
+        // The task's thread is looked at as often as the loop would turn between steps.
+        QEventLoop loop;
+        QTimer look;
+        look.setInterval(kTurnMs);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (g_shown && bar >= 0)
+                g_shown->bar->setValue(bar);
+            if (finished)
+                loop.quit();
+        });
+        look.start();
+        loop.exec();
+    }
+    thread.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
 bool BusyWork::Active()
 {
     return g_shown != nullptr;
+}
+
+size_t BusyWork::ProgressFrom()
+{
+    return g_progressFrom;
+}
+
+void BusyWork::SetProgressFrom(size_t units)
+{
+    g_progressFrom = units;
 }

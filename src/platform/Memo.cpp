@@ -102,48 +102,60 @@ int TStrings::Add(const UnicodeString &line)
 void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
     BusyWork work;
-    // Refused from the bytes, before decoding: a file too large costs no more than itself.
-    std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes);
-    if (!bytes)
-        throw EInvalidOperation(kBeyondCapacity);
-    MeasuredFile file(std::move(*bytes), SystemAnsiCodePage());
-    const MemoCost cost = file.Cost();
-    if (!FitsMemo(cost))
-        throw EInvalidOperation(kBeyondCapacity);
-    // Qt's document does not survive running out of memory: what does not fit is not begun.
-    if (MemoBytes(cost) > MemoryRoom())
-        throw std::bad_alloc();
     // No painting until the whole text is in, also when putting it in fails: meanwhile the
     // pane shows what it showed before the program's handler began.
     QWidget *widget = m_memo.Widget();
     const bool updates = widget->updatesEnabled();
     widget->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([widget, updates] { widget->setUpdatesEnabled(updates); });
-    if (cost.units >= MemoSlowUnits)
-        work.ShowProgress(widget, ToQString(fileName.substr(fileName.rfind(u'/') + 1)));
-    // Decoding takes about a tenth of the time, putting the text in the rest.
+    // Reading and decoding need no window: they run aside, while the window shows the work's
+    // progress, which a file as long as a text that shows it shows from the start, before it is
+    // read (its text is about as long, or half as long where two bytes give a unit). Decoding
+    // takes about a tenth of the time, putting the text in the rest.
     constexpr double kDecoded = 0.1;
+    std::optional<MemoShownText> shown;
+    UnicodeString text;
+    size_t longestLine = 0;
+    work.RunAside(
+        widget, ToQString(fileName.substr(fileName.rfind(u'/') + 1)),
+        [&](const BusyWork::Aside &aside) {
+            const auto opened = [&aside](size_t size) {
+                if (size >= BusyWork::ProgressFrom())
+                    aside.showProgress();
+            };
+            // Refused from the bytes, before decoding: a file too large costs no more than itself.
+            std::optional<std::string> bytes = ReadTextFile(fileName, MemoMaxFileBytes, opened);
+            if (!bytes)
+                throw EInvalidOperation(kBeyondCapacity);
+            MeasuredFile file(std::move(*bytes), SystemAnsiCodePage());
+            const MemoCost cost = file.Cost();
+            if (!FitsMemo(cost))
+                throw EInvalidOperation(kBeyondCapacity);
+            // Qt's document does not survive running out of memory: what does not fit is not
+            // begun.
+            if (MemoBytes(cost) > MemoryRoom())
+                throw std::bad_alloc();
+            longestLine = cost.longestLine;
+            // Where the pane shows the text as it is, it is decoded straight into what the
+            // document shows.
+            shown = DecodeShownFile(file);
+            if (!shown) {
+                text = DecodeText(file.Bytes(), file.Ansi());
+                // A text cut at a U+0000 is measured anew.
+                if (text.size() != cost.units || text.find(u'\0') != UnicodeString::npos) {
+                    text = UpToNul(std::move(text));
+                    longestLine = MeasureMemoText(text).longestLine;
+                }
+            }
+            aside.advance(kDecoded);
+        });
     const MemoProgress progress = [&work](double done) {
         work.Advance(kDecoded + (1 - kDecoded) * done);
     };
-    // Where the pane shows the text as it is, it is decoded straight into what the document
-    // shows.
-    if (const std::optional<MemoShownText> shown = DecodeShownFile(file)) {
-        file.ReleaseBytes();
-        work.Advance(kDecoded);
-        m_memo.SetFileText(*shown, cost.longestLine, progress);
-        return;
-    }
-    UnicodeString text = DecodeText(file.Bytes(), file.Ansi());
-    file.ReleaseBytes();
-    work.Advance(kDecoded);
-    // A text cut at a U+0000 is measured anew.
-    size_t longestLine = cost.longestLine;
-    if (text.size() != cost.units || text.find(u'\0') != UnicodeString::npos) {
-        text = UpToNul(std::move(text));
-        longestLine = MeasureMemoText(text).longestLine;
-    }
-    m_memo.SetMeasuredText(text, longestLine, progress);
+    if (shown)
+        m_memo.SetFileText(*shown, longestLine, progress);
+    else
+        m_memo.SetMeasuredText(text, longestLine, progress);
 }
 
 // Each block of the document is a line; the empty block after a closing line break is none.

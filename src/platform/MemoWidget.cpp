@@ -265,7 +265,7 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
     const UnicodeString kept = text.substr(0, text.find(u'\0'));
     // A keystroke's text takes no time; a long text shows the work.
     std::optional<BusyWork> work;
-    if (kept.size() >= MemoSlowUnits)
+    if (kept.size() >= BusyWork::ProgressFrom())
         work.emplace();
     if (!Admit(kept, from, from, to))
         return false;
@@ -555,7 +555,7 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
 void MemoWidget::InsertWithProgress(QTextCursor &cursor, const UnicodeString &text,
                                     bool joinPrevious, BusyWork *work)
 {
-    if (!work || text.size() < MemoSlowUnits) {
+    if (!work || text.size() < BusyWork::ProgressFrom()) {
         InsertMemoText(cursor, text, joinPrevious);
         return;
     }

@@ -126,7 +126,8 @@ private:
 
 } // namespace
 
-std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t limit)
+std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t limit,
+                                        const std::function<void(size_t size)> &opened)
 {
     const std::string requested = Utf16ToUtf8(fileName);
     const std::string name = ResolveName(requested);
@@ -156,6 +157,8 @@ std::optional<std::string> ReadTextFile(const UnicodeString &fileName, size_t li
     // decides only the first allocation: a file in /proc reports none and may never end.
     if (static_cast<unsigned long long>(info.st_size) > limit)
         return std::nullopt;
+    if (opened)
+        opened(static_cast<size_t>(info.st_size));
     // Whole blocks, which files in /proc such as pagemap insist on, and one byte over the limit.
     const auto blocks = [](size_t size) { return (size + 65535) / 65536 * 65536; };
     // Room for the size the file reports and a byte more, which tells that it has not grown.

@@ -3,6 +3,8 @@
 // reader does runs in between, and the pointer comes back, also before an error box.
 #include "MainWindowFixture.h"
 
+#include "BusyWork.h"
+
 #include <QProgressBar>
 
 namespace {
@@ -75,15 +77,19 @@ private:
     QTimer m_poll;
 };
 
-// Lines of C++ enough to take the pane about a second, as a file holds them; with `control`, a
+// Here a text shows its progress from 4 Mi units on, four pieces of it: the suite's work then
+// takes a fraction of a second, and the bar still moves.
+constexpr size_t kProgressFrom = size_t(4) << 20;
+
+// Lines of C++ long enough to show their progress, as a file holds them; with `control`, a
 // control character in every line, which the pane shows as the symbol.
 QByteArray LargeDocument(bool control)
 {
     const QByteArray line = control ? QByteArray("\tsum += value[i]; \x01 // weighted\n")
                                     : QByteArray("\tsum += value[i] * weight; // weighted\n");
     QByteArray text;
-    text.reserve(qsizetype(MemoSlowUnits) + line.size());
-    while (size_t(text.size()) < MemoSlowUnits)
+    text.reserve(qsizetype(kProgressFrom) + line.size());
+    while (size_t(text.size()) < kProgressFrom)
         text += line;
     return text;
 }
@@ -134,6 +140,8 @@ class TestWindowProgress : public MainWindowFixture
     }
 
 private slots:
+    void initTestCase() { BusyWork::SetProgressFrom(kProgressFrom); }
+
     void largeFileShowsItsProgress_data()
     {
         QTest::addColumn<bool>("control");

@@ -77,3 +77,24 @@ exec 9<"$work/held/t11_uvod.txt"
 flock -x 9 # held by this script, not by a process left behind
 reason "$work/held" "The file is held open by another program" "${english[@]}"
 reason "$work/held" "Soubor má otevřený jiný program" "${czech[@]}"
+
+# 64 MiB of fragments: within a second of the click a progress bar, its window over the main
+# window, and once it is gone, the text whole in the upper pane. (Three seconds under the
+# sanitizers, which slow the reading of the file's cost before the bar shows.)
+mkdir "$work/large"
+cp "$documents/t11_uvod.txt" "$work/large/"
+{ yes '    for (int i = 0; i < count; ++i) total += values[i] * weight; // sum' | head -c 64M || true; } \
+    >"$work/large/t11_Butt2.txt"
+(cd "$work/large" && exec "$program") &
+xsession_pids+=($!)
+find_top frame "ASCII tabulka" >/dev/null || fail "no main window for the large fragments"
+window=$(xsession_window '^ASCII tabulka$')
+limit=1000
+[ -z "${LSAN_OPTIONS:-}" ] || limit=3000
+# The second button, in the stored layout's pixels (the form is not scaled here).
+progress=$(/usr/bin/python3 "$here/atspi_progress.py" "${xsession_pids[-1]}" "$window" 600 459 \
+    "$limit" "Tabulka znaků" $((64 * 1024 * 1024)) "    for (int i = 0;") \
+    || fail "the large fragments' progress, as AT-SPI sees it"
+echo "$progress"
+kill "${xsession_pids[-1]}"
+wait "${xsession_pids[-1]}" 2>/dev/null || true
