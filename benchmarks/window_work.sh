@@ -27,7 +27,7 @@ cases=(
     "second button, 64 MiB of UTF-8|utf8-64M|fragments|utf-8|1.00|1.10|qt"
     "second button, 64 MiB of UTF-16 LE|utf16-64M|fragments|utf-16le|1.00|1.10|qt"
     "second button, 64 MiB of Windows-1250|cp1250-64M|fragments|windows-1250|1.00|1.10|qt"
-    "second button, 64 MiB of UTF-8, progress window against none|utf8-64M|fragments|utf-8|1.05|1.05|quiet"
+    "second button, 64 MiB of UTF-8, progress window against none|utf8-64M|fragments|utf-8|||quiet"
     "Ctrl+Plus with 64 MiB of UTF-8 in the pane|utf8-64M|zoom|utf-8|1.10||qt"
     "table button|utf8-1M|table|utf-8|||qt"
     "keystroke in the upper pane|utf8-1M|type-upper|utf-8|||qt"

@@ -149,9 +149,9 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
             }
             aside.advance(kDecoded);
         });
-    const MemoProgress progress = [&work](double done) {
-        work.Advance(kDecoded + (1 - kDecoded) * done);
-    };
+    MemoProgress progress;
+    if (BusyWork::Active())
+        progress = [&work](double done) { work.Advance(kDecoded + (1 - kDecoded) * done); };
     if (shown)
         m_memo.SetFileText(*shown, longestLine, progress);
     else

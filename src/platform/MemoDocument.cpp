@@ -297,11 +297,16 @@ void SetShownText(QTextDocument &document, const MemoShownText &text, const Memo
     bool unused = false;
     auto *layout = qobject_cast<MemoLayout *>(document.documentLayout());
     const QScopedValueRollback busy(layout ? layout->m_busy : unused, true);
-    // Nothing of it can be undone, and what could be undone before goes.
+    // The document's own, which starts from an empty buffer and so takes the text's at first,
+    // and clears what could be undone.
+    if (!progress) {
+        document.setPlainText(text.Text());
+        return;
+    }
+    // Piece by piece, the event loop turning between them; nothing of it can be undone.
+    document.clear();
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
-    // Piece by piece, each laid out as it goes in, as a document takes a text (setPlainText
-    // puts it in as one change, which Qt then takes longer to lay out).
     const QString &all = text.Text();
     const std::u16string_view units(reinterpret_cast<const char16_t *>(all.constData()),
                                     static_cast<size_t>(all.size()));
@@ -311,10 +316,15 @@ void SetShownText(QTextDocument &document, const MemoShownText &text, const Memo
         cursor.insertText(
             QString::fromRawData(all.constData() + from, static_cast<qsizetype>(to - from)));
         from = to;
-        if (progress)
-            progress(static_cast<double>(from) / static_cast<double>(units.size()));
+        progress(static_cast<double>(from) / static_cast<double>(units.size()));
     }
     document.setUndoRedoEnabled(undo);
+    // Told of the text piece by piece, Qt's layout keeps some of it in a state that makes the
+    // next layout of the whole (a zoom step) take half again as long; told of the whole text
+    // once more, it stands as setPlainText leaves it (with 64 MiB, the pass takes some 0.15 s;
+    // a zoom step after it, 17 ms rather than 28).
+    if (layout)
+        layout->QPlainTextDocumentLayout::documentChanged(0, 0, document.characterCount());
 }
 
 UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to)

@@ -56,7 +56,7 @@ private:
 // UTF-8, cut at a U+0000).
 std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file);
 
-// Makes the empty document hold that text, as one step that cannot be undone: as the document's
+// Makes the document hold that text alone, as one step that cannot be undone: as the document's
 // setPlainText builds it, without the pane's pass over the whole text to set one format. With
 // `progress`, by pieces of whole lines, `progress` told after each.
 void SetShownText(QTextDocument &document, const MemoShownText &text,

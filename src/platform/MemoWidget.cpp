@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -29,11 +28,34 @@
 
 namespace {
 
-// What the progress window says while a long text goes in.
-QString InsertingText()
+// A long text going into the pane: the work shows its progress from before the text is measured,
+// and the pane is not painted until the text is in (Qt may be in the middle of an edit of its
+// own, a drop's): it shows what it showed before.
+class LongInsertion
 {
-    return QStringLiteral("Vkládání textu");
-}
+public:
+    LongInsertion(QWidget *pane, BusyWork &work)
+        : m_pane(pane)
+        , m_work(work)
+        , m_updates(pane->updatesEnabled())
+    {
+        pane->setUpdatesEnabled(false);
+        work.ShowProgress(pane, QStringLiteral("Vkládání textu"));
+    }
+    ~LongInsertion() { m_pane->setUpdatesEnabled(m_updates); }
+    LongInsertion(const LongInsertion &) = delete;
+    LongInsertion &operator=(const LongInsertion &) = delete;
+
+    MemoProgress Progress()
+    {
+        return [this](double done) { m_work.Advance(done); };
+    }
+
+private:
+    QWidget *m_pane;
+    BusyWork &m_work;
+    bool m_updates;
+};
 
 // A key that types text, as Qt's own editors take one: a formatting character (a joiner, a
 // direction mark), or a printable character, or one for private use, without Ctrl (but with
@@ -265,8 +287,9 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
     const UnicodeString kept = text.substr(0, text.find(u'\0'));
     // A keystroke's text takes no time; a long text shows the work.
     std::optional<BusyWork> work;
+    std::optional<LongInsertion> longInsertion;
     if (kept.size() >= BusyWork::ProgressFrom())
-        work.emplace();
+        longInsertion.emplace(this, work.emplace());
     if (!Admit(kept, from, from, to))
         return false;
     QTextCursor cursor(document());
@@ -276,7 +299,8 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
         step == Step::Typing ? from == to && from == m_lastAt : to == m_lastAt || from == m_lastAt;
     const bool goesOn = step != Step::Own && step == m_lastStep && follows
                         && document()->revision() == m_lastRevision && document()->isModified();
-    InsertWithProgress(cursor, kept, goesOn, work ? &*work : nullptr);
+    InsertMemoText(cursor, kept, goesOn,
+                   longInsertion ? longInsertion->Progress() : MemoProgress());
     m_lastStep = step;
     m_lastAt = cursor.position();
     m_lastRevision = document()->revision();
@@ -542,30 +566,17 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
         return;
     BusyWork work;
     const UnicodeString text = TextOf(source);
+    std::optional<LongInsertion> longInsertion;
+    if (text.size() >= BusyWork::ProgressFrom())
+        longInsertion.emplace(this, work);
     QTextCursor cursor = textCursor();
     if (!m_dropAdmitted
         && !Admit(text, cursor.selectionStart(), cursor.selectionStart(), cursor.selectionEnd()))
         return;
     // The caret moves along with the text put in at it. A drop calls this in the middle of an
     // edit, before the document is laid out anew: the caret is shown once the edit is over.
-    InsertWithProgress(cursor, text, false, &work);
+    InsertMemoText(cursor, text, false, longInsertion ? longInsertion->Progress() : MemoProgress());
     m_showCaret.start();
-}
-
-void MemoWidget::InsertWithProgress(QTextCursor &cursor, const UnicodeString &text,
-                                    bool joinPrevious, BusyWork *work)
-{
-    if (!work || text.size() < BusyWork::ProgressFrom()) {
-        InsertMemoText(cursor, text, joinPrevious);
-        return;
-    }
-    // The pane is not painted in the middle of the edit (Qt may be in the middle of one of its
-    // own, a drop's): until the text is whole, it shows what it showed before.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    const auto restore = qScopeGuard([this, updates] { setUpdatesEnabled(updates); });
-    work->ShowProgress(this, InsertingText());
-    InsertMemoText(cursor, text, joinPrevious, [work](double done) { work->Advance(done); });
 }
 
 bool MemoWidget::Admit(const UnicodeString &text, int at, int removeFrom, int removeTo)

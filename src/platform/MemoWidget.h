@@ -10,15 +10,16 @@
 
 #include <functional>
 
-class BusyWork;
 class QMenu;
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
 // at paragraph ends, and hides its selection while it does not have the focus. Copies hold the
 // memo's own text. Whatever the user puts in (typing, an input method's text, a paste, a drop,
 // a screen reader's or on-screen keyboard's text) goes in through InsertMemoText and is held to
-// the pane's capacity at the place it lands (MemoDocument.h). While it has the focus, its frame
-// is drawn in the palette's highlight colour, as plainly as a focused button shows it.
+// the pane's capacity at the place it lands (MemoDocument.h). A paste, a drop, undo and redo show
+// the busy pointer, and a long text goes in showing its progress (BusyWork.h). While it has the
+// focus, its frame is drawn in the palette's highlight colour, as plainly as a focused button
+// shows it.
 class MemoWidget : public QPlainTextEdit
 {
     Q_OBJECT
@@ -79,10 +80,6 @@ protected:
 private:
     // The memo's text that pasting or dropping the data puts in.
     static UnicodeString TextOf(const QMimeData *source);
-    // Puts the text in at the cursor; a text long enough to take a second, in pieces, showing
-    // the work's progress.
-    void InsertWithProgress(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious,
-                            BusyWork *work);
     // Whether the text may go in, saying why not once Qt's event is over.
     bool Admit(const UnicodeString &text, int at, int removeFrom, int removeTo);
     // The tip shown at the caret moves with it, or goes where the caret has no tip.

@@ -4,27 +4,14 @@ first occurrence. Exits 1 where neither is found within 10 s."""
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-
-def panes(accessible, depth=0):
-    for i in range(min(accessible.get_child_count(), 100)):
-        child = accessible.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        if depth < 8:
-            yield from panes(child, depth + 1)
+from atspi_tree import Atspi, descendants
 
 
 Atspi.set_timeout(500, 2000)
 name, wanted = sys.argv[1], sys.argv[2]
 deadline = time.time() + 10
 while time.time() < deadline:
-    for pane in panes(Atspi.get_desktop(0)):
+    for pane in descendants(Atspi.get_desktop(0)):
         if pane.get_name() != name or "Text" not in pane.get_interfaces():
             continue
         text = Atspi.Text.get_text(pane, 0, Atspi.Text.get_character_count(pane))

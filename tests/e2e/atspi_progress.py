@@ -8,20 +8,7 @@ import subprocess
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-
-
-def descendants(accessible, depth=0):
-    for i in range(min(accessible.get_child_count(), 100)):
-        child = accessible.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        if depth < 8:
-            yield from descendants(child, depth + 1)
+from atspi_tree import Atspi, GLib, descendants
 
 
 def shows_progress(app):
