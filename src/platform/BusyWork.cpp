@@ -47,6 +47,9 @@ public:
         bar->setValue(0);
         bar->setAccessibleName(what);
         text->setBuddy(bar);
+        // The bar takes the focus, so that screen readers say what is done and how far it is
+        // as the window comes up (a window with nothing in focus is read by its caption alone).
+        bar->setFocusPolicy(Qt::StrongFocus);
         layout->addWidget(bar);
         // Of the size it needs, at least a third of a small screen wide: nothing to resize.
         setMinimumWidth(360);

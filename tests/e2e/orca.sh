@@ -53,9 +53,12 @@ runpy.run_path(orca, run_name="__main__")
 orca=$!
 xsession_pids+=("$orca")
 said() { grep -a 'SPEECH OUTPUT' "$log" 2>/dev/null | sed 's/^[0-9:.]* - SPEECH OUTPUT: //' || true; }
-# waits_for <what Orca must say> <why>: up to 60 s.
+# What Orca said before the mark is not looked at again (mark_said).
+said_mark=0
+mark_said() { said_mark=$(said | wc -l); }
+# waits_for <what Orca must say> <why>: up to 60 s, since the mark.
 waits_for() {
-    for _ in $(seq 600); do said | grep -qF -- "$1" && return; sleep 0.1; done
+    for _ in $(seq 600); do said | tail -n +$((said_mark + 1)) | grep -qF -- "$1" && return; sleep 0.1; done
     said >"$artifacts/orca-said.txt"
     fail "Orca never said '$1' ($2); it said: $(cat "$artifacts/orca-said.txt")"
 }
@@ -91,7 +94,33 @@ point=$(/usr/bin/python3 "$(dirname "$0")/atspi_point.py" "Tabulka znaků" $'\t6
     || fail "no code 65 in the table pane"
 xdotool mousemove ${point% *} ${point#* }
 waits_for "tool tip A. U+0041 LATIN CAPITAL LETTER A. dec 65" "the pointer on code 65"
-said >"$artifacts/orca-said.txt"
 wmctrl -i -c "$window"
 wait "$app" || fail "exit code $?"
-echo "orca: the caret on a control character's ▯ speaks its name; F1 speaks the tip, the character first; what Orca said is in $artifacts/orca-said.txt"
+
+# 64 MiB of fragments: Orca speaks the progress window as it comes up, its caption, then its bar
+# (which has the focus): what is loaded and how far.
+large=$(mktemp -d)
+cp "$documents/t11_uvod.txt" "$large/"
+{ yes '    for (int i = 0; i < count; ++i) total += values[i] * weight; // sum' | head -c 64M || true; } \
+    >"$large/t11_Butt2.txt"
+mark_said
+(cd "$large" && exec "$program" 2>/dev/null) &
+app=$!
+xsession_pids+=("$app")
+window=$(xsession_window '^ASCII tabulka$')
+[ -n "$window" ] || fail "no window for the large fragments"
+waits_for "Tabulka znaků text" "the window's focus, again"
+xdotool mousemove --window "$window" 600 459 click 1
+waits_for "ASCII tabulka dialog" "the progress window"
+waits_for "t11_Butt2.txt" "the progress window's bar"
+waits_for "percent" "the progress window's bar"
+# The main window takes a close only once the progress window has gone with the load.
+for _ in $(seq 600); do
+    [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -eq 1 ] && break
+    sleep 0.1
+done
+said >"$artifacts/orca-said.txt"
+wmctrl -i -c "$window"
+wait "$app" || fail "exit code $? after the large fragments"
+rm -rf "$large"
+echo "orca: the caret on a control character's ▯ speaks its name; F1 speaks the tip, the character first; a long load's progress window is spoken; what Orca said is in $artifacts/orca-said.txt"
