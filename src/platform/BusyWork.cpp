@@ -51,8 +51,9 @@ public:
         // as the window comes up (a window with nothing in focus is read by its caption alone).
         bar->setFocusPolicy(Qt::StrongFocus);
         layout->addWidget(bar);
-        // Of the size it needs, at least a third of a small screen wide: nothing to resize.
-        setMinimumWidth(360);
+        // A bar a third of a small screen wide, the caption whole above it; the window of the
+        // size they need, nothing to resize.
+        bar->setMinimumWidth(360);
         layout->setSizeConstraint(QLayout::SetFixedSize);
     }
 
