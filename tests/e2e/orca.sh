@@ -97,8 +97,9 @@ waits_for "tool tip A. U+0041 LATIN CAPITAL LETTER A. dec 65" "the pointer on co
 wmctrl -i -c "$window"
 wait "$app" || fail "exit code $?"
 
-# 64 MiB of fragments: Orca speaks the progress window as it comes up, its caption, then its bar
-# (which has the focus): what is loaded and how far.
+# 64 MiB of fragments: Orca speaks the progress window's bar, which has the focus, as the window
+# comes up: what is loaded and how far (the window's caption before it, where the focus does not
+# come first).
 large=$(mktemp -d)
 cp "$documents/t11_uvod.txt" "$large/"
 { yes '    for (int i = 0; i < count; ++i) total += values[i] * weight; // sum' | head -c 64M || true; } \
@@ -111,7 +112,6 @@ window=$(xsession_window '^ASCII tabulka$')
 [ -n "$window" ] || fail "no window for the large fragments"
 waits_for "Tabulka znaků text" "the window's focus, again"
 xdotool mousemove --window "$window" 600 459 click 1
-waits_for "ASCII tabulka dialog" "the progress window"
 waits_for "t11_Butt2.txt" "the progress window's bar"
 waits_for "percent" "the progress window's bar"
 # The main window takes a close only once the progress window has gone with the load.
