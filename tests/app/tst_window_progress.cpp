@@ -113,6 +113,8 @@ class TestWindowProgress : public MainWindowFixture
 
     QPlainTextEdit *Pane(const char *name) { return m_window->findChild<QPlainTextEdit *>(name); }
 
+    bool m_pointerBackAtBox = false; // what the error box found
+
     // A long work seen through: its window the whole time with the pointer busy, a bar that
     // moved, the pane painted only with the text it had when the step began, the credit line
     // going on.
@@ -208,13 +210,12 @@ private slots:
     void failedLoadGivesThePointerBack()
     {
         QFile::remove("t11_Butt2.txt");
-        bool pointerBackAtBox = false;
-        m_answerer->onShown = [&] {
-            pointerBackAtBox = QGuiApplication::overrideCursor() == nullptr;
+        m_answerer->onShown = [this] {
+            m_pointerBackAtBox = QGuiApplication::overrideCursor() == nullptr;
         };
         QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
         QCOMPARE(m_answerer->texts.size(), 1);
-        QVERIFY(pointerBackAtBox);
+        QVERIFY(m_pointerBackAtBox);
         ExpectOver();
     }
 };
