@@ -35,6 +35,8 @@ inline QString OwnClipboard()
 // text/plain must be the same with each line break as LF.
 inline QString CopyOfPane(QPlainTextEdit *edit)
 {
+    // An empty pane copies nothing: what the clipboard held before must not answer for it.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);

@@ -92,12 +92,26 @@ UnicodeString MemoPastedText(const UnicodeString &pasted)
     return out;
 }
 
-MemoCost MeasureMemoText(const UnicodeString &text)
+namespace {
+
+MemoCost MeasureUtf16(const UnicodeString &text, MemoBreaks breaks)
 {
     const auto at = [&text](size_t k) { return text[k]; };
     return MeasureUnits(
         text.size(), [&text, &at](size_t i) { return Utf16UnitAt(i, text.size(), at); },
-        [&text, &at](size_t i) { return PrintableRun(i, text.size(), at); });
+        [&text, &at](size_t i) { return PrintableRun(i, text.size(), at); }, breaks);
+}
+
+} // namespace
+
+MemoCost MeasureMemoText(const UnicodeString &text)
+{
+    return MeasureUtf16(text, MemoBreaks::AsRead);
+}
+
+MemoCost MeasurePaneText(const UnicodeString &text)
+{
+    return MeasureUtf16(text, MemoBreaks::AsInPane);
 }
 
 bool FitsMemo(const MemoCost &cost)

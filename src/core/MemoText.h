@@ -168,6 +168,10 @@ struct MemoCost
 
 MemoCost MeasureMemoText(const UnicodeString &text);
 
+// What a pane's own text costs it as it stands: only CR LF ends a line, and a lone CR or LF
+// counts as the symbol it shows (the table holds both).
+MemoCost MeasurePaneText(const UnicodeString &text);
+
 // What a character costs a pane to lay out on a long line, against a Latin letter: about twice
 // as much for one of the Brahmic scripts of India and South-East Asia, three times for one of
 // Chinese, Japanese or Korean (these two whatever they are), three times for a mark or anything
@@ -228,11 +232,17 @@ size_t PrintableRun(size_t i, size_t count, At at)
     return end - i;
 }
 
+// How a text being measured breaks its lines: as a file read into a pane (CR LF, a lone CR or a
+// lone LF), or as a pane's own text (CR LF alone; a lone CR or LF is a character it shows as
+// the symbol).
+enum class MemoBreaks { AsRead, AsInPane };
+
 // Measures `count` units, `unitAt(i)` giving each, without building the text. `printableRun(i)`
 // gives how many from `i` on are printable ASCII, each giving one code unit of its value: they
 // are taken together.
 template <class UnitAt, class PrintableRunAt>
-MemoCost MeasureUnits(size_t count, UnitAt unitAt, PrintableRunAt printableRun)
+MemoCost MeasureUnits(size_t count, UnitAt unitAt, PrintableRunAt printableRun,
+                      MemoBreaks breaks = MemoBreaks::AsRead)
 {
     // A unit no run of symbols holds: after a surrogate pair shown as two symbols, the next
     // symbol begins a run of its own.
@@ -264,8 +274,10 @@ MemoCost MeasureUnits(size_t count, UnitAt unitAt, PrintableRunAt printableRun)
         const MemoUnit unit = unitAt(i);
         if (unit.value == u'\0')
             break;
-        const size_t lineBreak = ReadBreakLength(
+        size_t lineBreak = ReadBreakLength(
             unit.value, [&] { return i + 1 < count ? unitAt(i + 1).value : u'\0'; });
+        if (breaks == MemoBreaks::AsInPane && lineBreak == 1)
+            lineBreak = 0;
         if (lineBreak != 0) {
             i += lineBreak - 1;
             cost.units += 2;

@@ -327,7 +327,7 @@ MemoAdmission TMemo::Admits(const UnicodeString &text, int at, int removeFrom, i
                                    - first.blockNumber());
     };
     UnicodeString lines = MemoTextBetween(*document, start, last.position() + last.length() - 1);
-    const MemoCost before = MeasureMemoText(lines);
+    const MemoCost before = MeasurePaneText(lines);
     size_t insertAt = offset(at);
     const size_t from = offset(removeFrom);
     const size_t to = offset(removeTo);
@@ -336,7 +336,7 @@ MemoAdmission TMemo::Admits(const UnicodeString &text, int at, int removeFrom, i
         insertAt = insertAt >= to ? insertAt - (to - from) : std::min(insertAt, from);
     }
     lines.insert(insertAt, text.substr(0, text.find(u'\0')));
-    const MemoCost after = MeasureMemoText(lines);
+    const MemoCost after = MeasurePaneText(lines);
     MemoCost whole = MeasureMemoDocument(*document, false);
     whole.units = whole.units - before.units + after.units;
     whole.lines = whole.lines - before.lines + after.lines;

@@ -75,6 +75,26 @@ bool TypesText(const QKeyEvent *event)
            || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
 }
 
+// What a zoom key asks for: Ctrl with plus (or its key's equals sign) or minus, on the main
+// keyboard or the keypad, a step in or out; Ctrl+0 back to the pane's own size.
+constexpr int kNoZoom = -100;
+int ZoomSteps(const QKeyEvent *event)
+{
+    if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::ControlModifier)
+        return kNoZoom;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return 1;
+    case Qt::Key_Minus:
+        return -1;
+    case Qt::Key_0:
+        return 0;
+    default:
+        return kNoZoom;
+    }
+}
+
 } // namespace
 
 MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
@@ -170,6 +190,12 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
         Replay(event->matches(QKeySequence::Redo));
         return;
     }
+    // The zoom keys come before typing: Ctrl with the keypad's plus carries the plus sign as its
+    // text, and Qt's rule for typed text lets it through when the keypad is named.
+    if (const int steps = ZoomSteps(event); steps != kNoZoom && Zoom) {
+        Zoom(steps);
+        return;
+    }
     if (TypesText(event) && !isReadOnly()) {
         const QTextCursor cursor = textCursor();
         if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), FromQString(event->text()),
@@ -204,22 +230,6 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && m_caretTip && m_tip->isVisible()) {
         HideCaretTip();
         return;
-    }
-    if (control && Zoom) {
-        switch (event->key()) {
-        case Qt::Key_Plus:
-        case Qt::Key_Equal: // the plus sign's key without Shift
-            Zoom(1);
-            return;
-        case Qt::Key_Minus:
-            Zoom(-1);
-            return;
-        case Qt::Key_0:
-            Zoom(0);
-            return;
-        default:
-            break;
-        }
     }
     QPlainTextEdit::keyPressEvent(event);
 }

@@ -102,6 +102,21 @@ private slots:
         QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(shown(), 8);
         QCOMPARE(edit->font(), unzoomed);
+
+        // The keypad's plus and minus with Ctrl zoom too; as X sends them, they carry their sign
+        // as text, which the pane must not type.
+        const UnicodeString table = Form1->Memo1->Text();
+        const auto keypad = [edit](Qt::Key key, const char *sign) {
+            QTest::sendKeyEvent(QTest::Click, edit, key, QString::fromLatin1(sign),
+                                Qt::ControlModifier | Qt::KeypadModifier);
+        };
+        keypad(Qt::Key_Plus, "+");
+        QCOMPARE(shown(), 9);
+        keypad(Qt::Key_Plus, "+");
+        keypad(Qt::Key_Minus, "-");
+        QCOMPARE(shown(), 9);
+        QVERIFY(Form1->Memo1->Text() == table);
+        QVERIFY(!edit->document()->isUndoAvailable());
     }
 
     // The clipboard gets the pane's own text, line breaks as LF; pasting puts it back.
@@ -158,6 +173,21 @@ private slots:
             Select(edit, position, position);
         };
         const QString table = TableText();
+        // Clearing the table takes out its lone LF and CR (codes 10 and 13) as well.
+        QTest::newRow("select all, delete") << PaneEdit(
+            [=](QPlainTextEdit *upper, QPlainTextEdit *) { keys(upper, "Ctrl+A, Del"); })
+                                            << "Memo1" << QString();
+        QTest::newRow("select all, backspace") << PaneEdit(
+            [=](QPlainTextEdit *upper, QPlainTextEdit *) { keys(upper, "Ctrl+A, Backspace"); })
+                                               << "Memo1" << QString();
+        QTest::newRow("select to the end from the start, delete")
+            << PaneEdit([=](QPlainTextEdit *upper, QPlainTextEdit *) {
+                   keys(upper, "Ctrl+Home, Ctrl+Shift+End, Del");
+               })
+            << "Memo1" << QString();
+        QTest::newRow("select all, cut") << PaneEdit([=](QPlainTextEdit *upper, QPlainTextEdit *) {
+            keys(upper, "Ctrl+A, Ctrl+X");
+        }) << "Memo1" << QString();
         QTest::newRow("select all, delete, undo") << PaneEdit(
             [=](QPlainTextEdit *upper, QPlainTextEdit *) { keys(upper, "Ctrl+A, Del, Ctrl+Z"); })
                                                   << "Memo1" << table;
@@ -224,6 +254,8 @@ private slots:
         auto *lower = m_window->findChild<QPlainTextEdit *>("Memo2");
         upper->setFocus();
         edit(upper, lower);
+        QCoreApplication::processEvents(); // a refusal shows its box from the event loop
+        QCOMPARE(m_answerer->texts, QStringList());
         ExpectText(pane == "Memo1" ? static_cast<TMemo *>(Form1->Memo1)
                                    : static_cast<TMemo *>(Form1->Memo2),
                    expected);

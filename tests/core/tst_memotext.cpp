@@ -218,6 +218,37 @@ private slots:
         QCOMPARE(cost.hiddenRuns, size_t(runs));
     }
 
+    // A pane's own text breaks its lines at CR LF alone: its lone CR and LF are symbols, so the
+    // table's rows with codes 10 and 13 measure as the pane holds them.
+    void measureAsInPane_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("longest");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("CR LF") << "ab\r\ncde" << 7 << 2 << 3 << 0;
+        QTest::newRow("lone LF and CR") << "a\nb\rc" << 5 << 1 << 5 << 2;
+        QTest::newRow("LF CR before CR LF") << "a\n\r\nb" << 5 << 2 << 2 << 1;
+        QTest::newRow("rows 10 and 13 of the table")
+            << Q(BuildTableRow(10)) + "\r\n" + Q(BuildTableRow(13)) + "\r\n"
+            << 94 << 3 << 45 << 4;
+    }
+
+    void measureAsInPane()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        QFETCH(int, lines);
+        QFETCH(int, longest);
+        QFETCH(int, runs);
+        const MemoCost cost = MeasurePaneText(U(text));
+        QCOMPARE(cost.units, size_t(units));
+        QCOMPARE(cost.lines, size_t(lines));
+        QCOMPARE(cost.longestLine, size_t(longest));
+        QCOMPARE(cost.hiddenRuns, size_t(runs));
+    }
+
     void capacity_data()
     {
         QTest::addColumn<qulonglong>("units");

@@ -132,6 +132,42 @@ main_window() {
     [ "$code" -eq 0 ] || fail "exit code $code after closing the window"
 }
 
+table_keys() {
+    # The keys a user clears and zooms the table with, in a real window: Ctrl+A and Delete empty
+    # the pane without an error box and Ctrl+Z brings the table back; Ctrl with the keypad's plus
+    # and minus zoom and type nothing, so that zooming back shows the same table, pixel for pixel.
+    (cd "$documents" && exec "$program") &
+    app=$!
+    window=$(xsession_window '^ASCII tabulka$')
+    [ -n "$window" ] || fail "no window"
+    sleep 0.3
+    pane_shot() { # pane_shot <keys> <png>: the keys in the upper pane, then the focus moved on
+        xdotool mousemove --window "$window" 400 200 click 1 key --delay 50 $1 key Tab
+        sleep 0.4
+        import -window "$window" -crop 776x420+8+8 "$2"
+    }
+    windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+    pane_shot ctrl+End "$artifacts/keys-empty.png"
+    xdotool mousemove --window "$window" 250 459 click 1
+    sleep 0.5
+    pane_shot ctrl+End "$artifacts/keys-table.png"
+    pane_shot "ctrl+a Delete" "$artifacts/keys-deleted.png"
+    [ "$(windows)" -eq 1 ] || fail "an error box at select all and Delete"
+    same=$(compare -metric AE "$artifacts/keys-empty.png" "$artifacts/keys-deleted.png" null: 2>&1 || true)
+    [ "${same%% *}" = 0 ] || fail "the pane is not empty after select all and Delete ($same pixels differ)"
+    pane_shot "ctrl+z ctrl+End" "$artifacts/keys-undone.png"
+    same=$(compare -metric AE "$artifacts/keys-table.png" "$artifacts/keys-undone.png" null: 2>&1 || true)
+    [ "${same%% *}" = 0 ] || fail "Ctrl+Z does not bring the table back ($same pixels differ)"
+    pane_shot ctrl+KP_Add "$artifacts/keys-zoomed.png"
+    zoomed=$(compare -metric AE "$artifacts/keys-table.png" "$artifacts/keys-zoomed.png" null: 2>&1 || true)
+    [ "${zoomed%% *}" != 0 ] || fail "Ctrl with the keypad's plus does not zoom"
+    pane_shot "ctrl+KP_Subtract ctrl+End" "$artifacts/keys-unzoomed.png"
+    same=$(compare -metric AE "$artifacts/keys-table.png" "$artifacts/keys-unzoomed.png" null: 2>&1 || true)
+    [ "${same%% *}" = 0 ] || fail "the keypad's zoom keys changed the table ($same pixels differ)"
+    wmctrl -i -c "$window"
+    wait "$app" || fail "exit code $?"
+}
+
 no_bus_left() {
     # Started without a session bus, the program leaves no bus behind: libdbus would start one for
     # the accessibility bridge (dbus-launch --autolaunch) that outlives it.
@@ -306,6 +342,7 @@ no_such_plugin() {
 }
 
 scenario "the window: size, table, tips, introduction, credit line, closing" main_window
+scenario "the table cleared, given back and zoomed from the keyboard" table_keys
 scenario "no session bus left behind" no_bus_left
 scenario "few descriptors" few_descriptors
 scenario "a standard descriptor closed" standard_descriptor_closed
