@@ -4,7 +4,8 @@
 # come in Czech from qt6-translations-l10n.
 # The encoding doctor's evaluation compares it with enca and uchardet on Debian's Czech manual
 # pages. The committed tables are checked against their generators, which read unicode-data
-# (with recode and gawk) and fortunes-cs. Usage: scripts/deps.sh build|test|bench
+# (with recode and gawk), and the fortunes and manual pages of the languages the doctor knows.
+# Usage: scripts/deps.sh build|test|bench
 set -euo pipefail
 
 build_pkgs=(cmake g++ make gettext qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
@@ -12,6 +13,7 @@ test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev db
            at-spi2-core python3-gi gir1.2-atspi-2.0 locales libc-l10n
            qt6-wayland sway grim wtype wl-clipboard weston
            dpkg-dev file desktop-file-utils appstream lintian recode unicode-data gawk fortunes-cs
+           fortunes-pl fortunes-de fortunes-es fortunes-min manpages-hu manpages-fr
            orca speech-dispatcher
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 bench_pkgs=(enca uchardet manpages-cs man-db)

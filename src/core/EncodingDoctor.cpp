@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -105,9 +107,51 @@ long Score(std::u16string_view text)
     return sum + kFollows[previous][kBoundary];
 }
 
-bool HasNonAscii(std::u16string_view text)
+namespace languages {
+#include "LanguageModels.inc"
+} // namespace languages
+
+// The class of a character to the models of the languages (LanguageModels.inc).
+int LanguageClass(char16_t c)
 {
-    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; });
+    using namespace languages;
+    if (c < std::size(kLanguageClassOf))
+        return kLanguageClassOf[c];
+    if (std::u16string_view(kLanguageTypography).find(c) != std::u16string_view::npos)
+        return kTypographyClass;
+    if (c == 0xFFFD)
+        return kControlClass;
+    // Spacing accents alone, punctuation, arrows, box drawing; the halves of an emoji.
+    if ((c >= 0x2B0 && c < 0x300) || (c >= 0x2000 && c < 0x3000) || (c >= 0xD800 && c < 0xE000))
+        return kSymbolClass;
+    return kOtherLetterClass;
+}
+
+// How well the text reads in the language that reads it best, in hundredths of the natural
+// logarithm of its likelihood: what a repair must improve on, so that correct text of Czech's
+// neighbours (Polish "mają", Spanish "daño") or Czech with a symbol ("Kč ± 5 %") is not taken
+// for misread Czech. A control character, or a capital past ASCII after a small letter, reads
+// badly in all of them.
+long BestLanguageScore(std::u16string_view text)
+{
+    using namespace languages;
+    long best = std::numeric_limits<long>::min();
+    for (int language = 0; language < kLanguages; ++language) {
+        const auto &follows = kLanguageFollows[language];
+        long sum = 0;
+        int previous = kBoundaryClass;
+        bool lowerBefore = false;
+        for (const char16_t c : text) {
+            const int k = LanguageClass(c);
+            sum += follows[previous][k];
+            if (k == kControlClass || (IsUpperPastAscii(c) && lowerBefore))
+                sum -= kOddCost;
+            lowerBefore = IsLower(c);
+            previous = k;
+        }
+        best = std::max(best, sum + follows[previous][kBoundaryClass]);
+    }
+    return best;
 }
 
 // A single-byte charset both ways: the code point of each byte (a byte the charset leaves
@@ -230,6 +274,49 @@ bool IsAsciiSpace(char16_t c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
+
+// Text of these languages reads at 2.5 to 3.5 (natural logarithm) a character in the language
+// that reads it best; a misread text at 5 or worse, and so does one "repaired" into another
+// misreading (text that lost bytes when it was misread: "Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ").
+constexpr long kWellRead = -450;
+
+bool ReadsWell(std::u16string_view words)
+{
+    return BestLanguageScore(words) >= kWellRead * static_cast<long>(words.size() + 1);
+}
+
+bool HasNonAscii(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; });
+}
+
+// The words where a misreading shows, as they stand and repaired, each joined by spaces: those a
+// repair changes and those that hold a character past ASCII. Every misreading keeps ASCII as it
+// is, so the two texts have the same words between ASCII spaces.
+struct ChangedWords
+{
+    ChangedWords(std::u16string_view before, std::u16string_view after)
+    {
+        size_t b = 0, a = 0;
+        while (b < before.size() || a < after.size()) {
+            size_t bEnd = b, aEnd = a;
+            while (bEnd < before.size() && !IsAsciiSpace(before[bEnd]))
+                ++bEnd;
+            while (aEnd < after.size() && !IsAsciiSpace(after[aEnd]))
+                ++aEnd;
+            const std::u16string_view word = before.substr(b, bEnd - b);
+            const std::u16string_view other = after.substr(a, aEnd - a);
+            if (word != other || HasNonAscii(word)) {
+                (seen += word) += u' ';
+                (repaired += other) += u' ';
+            }
+            b = bEnd + 1;
+            a = aEnd + 1;
+        }
+    }
+    std::u16string seen;
+    std::u16string repaired;
+};
 
 // Where the text is long, the doctor reads the words that hold characters past ASCII (where
 // misreadings show), up to this many code units.
@@ -360,6 +447,21 @@ CharsetGuess GuessCharset(std::string_view bytes)
     return guess;
 }
 
+bool LooksMisread(const UnicodeString &seen)
+{
+    const std::u16string sample = Sample(seen);
+    const ChangedWords words(sample, sample);
+    return !words.seen.empty() && !ReadsWell(words.seen);
+}
+
+UnicodeString DecodeSingleByte(std::string_view bytes, Charset charset)
+{
+    UnicodeString text;
+    if (charset != Charset::Utf8)
+        Decode(bytes, charset, text);
+    return text;
+}
+
 std::optional<UnicodeString> UndoMisreadings(UnicodeString seen,
                                              const std::vector<Misreading> &chain)
 {
@@ -398,7 +500,16 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
         gain -= static_cast<long>(chain.size() - 1) * kSecondStep;
         if (gain < kLeastGain)
             return;
-        found.push_back({std::move(chain), std::move(text), gain});
+        // Nor where the text as it stands reads as well in a language of its own, judged by the
+        // words where a misreading shows (the rest may be English, in a manual page). The
+        // repairs are ranked by both gains.
+        const ChangedWords changed(sample, text);
+        const long languageGain = BestLanguageScore(changed.repaired)
+                                  - BestLanguageScore(changed.seen)
+                                  - static_cast<long>(chain.size() - 1) * kSecondStep;
+        if (languageGain < kLeastGain || !ReadsWell(changed.repaired))
+            return;
+        found.push_back({std::move(chain), std::move(text), gain + languageGain});
     };
     for (const Charset read : kRead) {
         for (const Charset written : kWritten) {

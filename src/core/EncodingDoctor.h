@@ -55,6 +55,13 @@ struct EncodingRepair
 // first, at most `most`; none where the text looks right. A long text is judged by a sample.
 std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most = 3);
 
+// Whether the text reads as misread in every language the doctor knows (where a misreading
+// shows: the words past ASCII), such as one that lost bytes when it was misread.
+bool LooksMisread(const UnicodeString &seen);
+
+// The text of bytes written in a single-byte charset (every charset but UTF-8).
+UnicodeString DecodeSingleByte(std::string_view bytes, Charset charset);
+
 // The text as it was before the misreadings; nullopt where they cannot have made it.
 std::optional<UnicodeString> UndoMisreadings(UnicodeString seen,
                                              const std::vector<Misreading> &chain);

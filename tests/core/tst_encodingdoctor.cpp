@@ -119,6 +119,40 @@ private slots:
         QTest::newRow("no letter past ASCII") << "Prilis zlutoucky kun 42."
                                               << ""
                                               << "";
+        // Correct text of Czech's neighbours, and Czech with symbols, is left as it is.
+        const char *const right[] = {"Kiedy urządzenia USB mają być odrzucane",
+                                     "El daño fue grave, ¿verdad?",
+                                     "Les sociétés françaises",
+                                     "Der »robots.txt« wird geladen",
+                                     "Soll der gewählte Monat unveränderlich sein?",
+                                     "Bol to veľmi pekný deň",
+                                     "Árvíztűrő tükörfúrógép",
+                                     "Cena: 1 200 Kč ± 5 %",
+                                     "Copyright © 2024 Jiří Novák",
+                                     "Teplota 20 °C, (®) značka",
+                                     "Ahoj 😀 jak se máš?"};
+        for (const char *text : right)
+            QTest::newRow(text) << QString::fromUtf8(text) << ""
+                                << "";
+    }
+
+    // A text that lost bytes when it was misread (here the second byte of ň, which Windows-1250
+    // lacks) is not "repaired" into another misreading; it is told as misread.
+    void lossyTextIsToldNotRepaired_data()
+    {
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<bool>("misread");
+        QTest::newRow("ň's second byte lost") << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ") << true;
+        QTest::newRow("Czech, right") << QString::fromUtf8("Žluťoučký kůň") << false;
+        QTest::newRow("Polish, right") << QString::fromUtf8("mają być odrzucane") << false;
+        QTest::newRow("ASCII") << "Zlutoucky kun" << false;
+    }
+
+    void lossyTextIsToldNotRepaired()
+    {
+        QFETCH(QString, seen);
+        QVERIFY(RepairEncoding(seen.toStdU16String()).empty());
+        QTEST(LooksMisread(seen.toStdU16String()), "misread");
     }
 
     void repairEncoding()
