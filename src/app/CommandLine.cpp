@@ -4,16 +4,23 @@
 #include "PlatformText.h"
 #include "TextCodec.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <libintl.h>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +47,7 @@ std::filesystem::path CatalogueFolder()
 const char *HelpText()
 {
     return gettext(
-        "Usage: ascii-tabulka [--help | --version | --detect FILE... | --repair]\n"
+        "Usage: ascii-tabulka [--help | --version | --detect [FILE...] | --repair [FILE]]\n"
         "Opens the window \"ASCII tabulka\": a table of the character codes 0 to 255, with a\n"
         "Czech interface. F1 or Ctrl+I tells what the character at the caret is.\n"
         "\n"
@@ -58,52 +65,208 @@ const char *HelpText()
         "Options:\n"
         "  --help           print this help and exit\n"
         "  --version        print the version and exit\n"
-        "  --detect FILE... print for each file the code page its text was written in\n"
-        "                   (UTF-8, CP1250, ISO-8859-2, CP852, KEYBCS2, MAC-CENTRALEUROPE),\n"
-        "                   or ? where it cannot be told, and exit\n"
-        "  --repair         read UTF-8 text from standard input, write it repaired where it\n"
-        "                   was read in a wrong code page, tell on standard error what was\n"
-        "                   undone, and exit\n");
+        "  --detect [FILE...]\n"
+        "                   print for each file the encoding its text is written in: ASCII,\n"
+        "                   UTF-8, UTF-16LE or UTF-16BE, or a code page by the name iconv\n"
+        "                   knows (CP1250, ISO-8859-2, CP852, MAC-CENTRALEUROPE) or, for\n"
+        "                   Kamenický, which iconv lacks, the name recode knows (KEYBCS2);\n"
+        "                   ? where it cannot be told\n"
+        "  --repair [FILE]  read the text, in UTF-8, UTF-16 with a byte-order mark or one of\n"
+        "                   those code pages, write it in UTF-8, repaired where it was read\n"
+        "                   in a wrong code page, and tell on standard error what was done\n"
+        "With no FILE, or where FILE is -, standard input is read; -- ends the options.\n"
+        "\n"
+        "Exit status: 0 done; 1 an encoding that cannot be told, or a text that looks misread\n"
+        "but that no repair restores wholly; 2 trouble (a wrong option, a file that cannot be\n"
+        "read, output that cannot be written).\n");
 }
 
-// The bytes of a file, or the reason they cannot be read.
-std::optional<std::string> ReadFile(const char *name, std::string &reason)
+constexpr int kDone = 0;
+constexpr int kUnsure = 1;
+constexpr int kTrouble = 2;
+
+// What is read of a file to tell its encoding: all of a small one, samples spread over a large
+// one, so that neither memory nor time grows with the file.
+constexpr size_t kWholeUpTo = size_t{1} << 20;
+constexpr size_t kSamples = 16;
+constexpr size_t kSampleBytes = size_t{64} << 10;
+// Standard input, which cannot be sampled ahead, is judged by its start.
+constexpr size_t kStreamStart = size_t{1} << 20;
+
+// A file or standard input, opened without blocking on a FIFO that has no writer; only regular
+// files are read by name.
+class Input
 {
-    std::FILE *file = std::fopen(name, "rb");
-    std::string bytes;
-    if (file) {
-        char buffer[65536];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, got);
-        const bool failed = std::ferror(file) != 0;
-        const int error = errno;
-        (void)std::fclose(file);
-        if (!failed)
-            return bytes;
-        errno = error;
+public:
+    // nullopt, with the reason in `reason`, where the file cannot be read.
+    static std::optional<Input> Open(const char *name, std::string &reason)
+    {
+        if (std::strcmp(name, "-") == 0)
+            return Input(STDIN_FILENO, false, -1);
+        const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat info
+        {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            const bool irregular = fd >= 0 || errno == ENXIO;
+            reason = irregular ? gettext("not a regular file") : std::strerror(errno);
+            if (fd >= 0)
+                (void)::close(fd);
+            return std::nullopt;
+        }
+        return Input(fd, true, info.st_size);
     }
-    reason = std::strerror(errno);
-    return std::nullopt;
+    Input(Input &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+        , m_owned(other.m_owned)
+        , m_size(other.m_size)
+    {}
+    Input(const Input &) = delete;
+    Input &operator=(const Input &) = delete;
+    Input &operator=(Input &&) = delete;
+    ~Input()
+    {
+        if (m_owned && m_fd >= 0)
+            (void)::close(m_fd);
+    }
+
+    // Up to `most` bytes from where it stands (fewer only at the end); false on a read error.
+    bool Read(std::string &out, size_t most)
+    {
+        out.resize(most);
+        size_t got = 0;
+        while (got < most) {
+            const ssize_t n = ::read(m_fd, out.data() + got, most - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                out.resize(got);
+                return false;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        out.resize(got);
+        return true;
+    }
+
+    // What its encoding is told by: the whole, or the start and samples spread over the rest,
+    // each cut where a character starts, joined by line breaks. Whether the sample ends where
+    // the text does is told in `whole`.
+    bool Sample(std::string &out, bool &whole)
+    {
+        if (m_size < 0 || static_cast<size_t>(m_size) <= kWholeUpTo) {
+            if (!Read(out, m_size < 0 ? kStreamStart : kWholeUpTo))
+                return false;
+            whole = m_size >= 0 || out.size() < kStreamStart;
+            return true;
+        }
+        whole = false;
+        out.clear();
+        std::string piece;
+        const auto size = static_cast<size_t>(m_size);
+        for (size_t k = 0; k < kSamples; ++k) {
+            const size_t at = k * ((size - kSampleBytes) / (kSamples - 1));
+            if (::lseek(m_fd, static_cast<off_t>(at), SEEK_SET) < 0 || !Read(piece, kSampleBytes))
+                return false;
+            size_t from = 0, to = piece.size();
+            if (k != 0) // the first keeps its byte-order mark
+                while (from < to && (static_cast<unsigned char>(piece[from]) & 0xC0) == 0x80)
+                    ++from;
+            while (to > from && (static_cast<unsigned char>(piece[to - 1]) & 0x80) != 0)
+                --to; // up to the last ASCII byte: no character cut at the end
+            if (k != 0)
+                out += '\n';
+            out.append(piece, from, to - from);
+        }
+        return true;
+    }
+
+private:
+    Input(int fd, bool owned, off_t size) : m_fd(fd), m_owned(owned), m_size(size) {}
+    int m_fd;
+    bool m_owned;
+    off_t m_size;
+};
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; });
 }
 
-// "FILE: CP1250" for each file, or "FILE: ?"; a file that cannot be read is told on standard
-// error.
-int Detect(int count, char *files[])
+// Valid UTF-8 but perhaps for a character cut at the very end.
+bool IsUtf8(std::string_view bytes, bool whole)
 {
-    int status = 0;
-    for (int i = 0; i < count; ++i) {
+    if (Utf8ToUtf16(bytes))
+        return true;
+    size_t cut = bytes.size();
+    for (size_t back = 0; back < 3 && cut > 0; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[cut - 1]);
+        --cut;
+        if ((b & 0xC0) != 0x80)
+            break;
+    }
+    return (!whole || cut + 4 > bytes.size()) && cut < bytes.size()
+           && Utf8ToUtf16(bytes.substr(0, cut));
+}
+
+// The encoding of the bytes, as --detect names it; nullptr where it cannot be told.
+const char *EncodingName(std::string_view bytes, bool whole)
+{
+    if (bytes.substr(0, 2) == "\xFF\xFE")
+        return "UTF-16LE";
+    if (bytes.substr(0, 2) == "\xFE\xFF")
+        return "UTF-16BE";
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return "UTF-8";
+    if (IsAscii(bytes))
+        return "ASCII";
+    if (IsUtf8(bytes, whole))
+        return "UTF-8";
+    const CharsetGuess guess = GuessCharset(bytes);
+    return guess.answer == CharsetGuess::Answer::Found ? IconvName(guess.charset) : nullptr;
+}
+
+void SayCannotRead(const char *name, const std::string &reason)
+{
+    (void)std::fprintf(stderr, "ascii-tabulka: %s: %s\n",
+                       std::strcmp(name, "-") == 0 ? gettext("standard input") : name,
+                       reason.c_str());
+}
+
+// Standard output written and flushed; a write error is said, never passed over.
+bool Written(std::string_view bytes)
+{
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()
+        && std::fflush(stdout) == 0)
+        return true;
+    (void)std::fprintf(stderr, "ascii-tabulka: %s: %s\n", gettext("standard output"),
+                       std::strerror(errno));
+    return false;
+}
+
+// "FILE: CP1250" for each file (standard input where there is none), or "FILE: ?".
+int Detect(const std::vector<const char *> &files)
+{
+    int status = kDone;
+    for (const char *name : files) {
         std::string reason;
-        const std::optional<std::string> bytes = ReadFile(files[i], reason);
-        if (!bytes) {
-            (void)std::fprintf(stderr, "ascii-tabulka: %s: %s\n", files[i], reason.c_str());
-            status = 1;
+        std::optional<Input> input = Input::Open(name, reason);
+        std::string bytes;
+        bool whole = true;
+        if (input && !input->Sample(bytes, whole))
+            reason = std::strerror(errno);
+        if (!input || !reason.empty()) {
+            SayCannotRead(name, reason);
+            status = kTrouble;
             continue;
         }
-        const CharsetGuess guess = GuessCharset(*bytes);
-        (void)std::printf("%s: %s\n", files[i],
-                          guess.answer == CharsetGuess::Answer::Found ? IconvName(guess.charset)
-                                                                      : "?");
+        const char *encoding = EncodingName(bytes, whole);
+        if (!encoding)
+            status = std::max(status, kUnsure);
+        const std::string line = std::string(name) + ": " + (encoding ? encoding : "?") + "\n";
+        if (!Written(line))
+            return kTrouble;
     }
     return status;
 }
@@ -125,26 +288,167 @@ std::string ChainForPeople(const std::vector<Misreading> &chain)
     return words;
 }
 
-// The text from standard input, repaired, to standard output; what was undone to standard
-// error.
-int Repair()
+// Text decoded a piece at a time: the bytes of a character cut at a piece's end wait for the
+// next piece.
+class PieceDecoder
 {
-    const std::string bytes((std::istreambuf_iterator<char>(std::cin)),
-                            std::istreambuf_iterator<char>());
-    UnicodeString seen = Utf8ToUtf16Lenient(bytes);
-    const std::vector<EncodingRepair> repairs = RepairEncoding(seen, 1);
-    const std::optional<UnicodeString> text =
-        repairs.empty() ? std::nullopt : UndoMisreadings(std::move(seen), repairs.front().chain);
-    if (!text) {
-        (void)std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        (void)std::fprintf(stderr, "%s\n", gettext("The text looks right."));
-        return 0;
+public:
+    enum class Kind { Utf8, Utf16LE, Utf16BE, SingleByte };
+    PieceDecoder(Kind kind, Charset charset) : m_kind(kind), m_charset(charset) {}
+
+    UnicodeString Decode(std::string bytes, bool last)
+    {
+        bytes.insert(0, m_held);
+        m_held.clear();
+        size_t keep = bytes.size();
+        if (!last && (m_kind == Kind::Utf16LE || m_kind == Kind::Utf16BE)) {
+            keep -= keep % 2;
+        } else if (!last && m_kind == Kind::Utf8) {
+            // Back to where the last character starts, where it may not be whole.
+            size_t start = keep;
+            while (start > 0 && keep - start < 4
+                   && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
+                --start;
+            if (start > 0 && (static_cast<unsigned char>(bytes[start - 1]) & 0x80) != 0)
+                keep = start - 1;
+        }
+        m_held = bytes.substr(keep);
+        bytes.resize(keep);
+        switch (m_kind) {
+        case Kind::Utf8:
+            return Utf8ToUtf16Lenient(bytes);
+        case Kind::SingleByte:
+            return DecodeSingleByte(bytes, m_charset);
+        case Kind::Utf16LE:
+        case Kind::Utf16BE: {
+            UnicodeString text(bytes.size() / 2, u'\0');
+            const size_t high = m_kind == Kind::Utf16BE ? 0 : 1;
+            for (size_t i = 0; i < text.size(); ++i)
+                text[i] =
+                    static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i + high]) << 8
+                                          | static_cast<unsigned char>(bytes[2 * i + 1 - high]));
+            return text;
+        }
+        }
+        return {};
     }
-    const std::string repaired = Utf16ToUtf8(*text);
-    (void)std::fwrite(repaired.data(), 1, repaired.size(), stdout);
-    (void)std::fprintf(stderr, gettext("Repaired: %s\n"),
-                       ChainForPeople(repairs.front().chain).c_str());
-    return 0;
+
+private:
+    Kind m_kind;
+    Charset m_charset;
+    std::string m_held;
+};
+
+// The text of the file (standard input where there is none) in UTF-8, repaired, to standard
+// output; what was done to standard error. It is judged by its start, then converted a piece
+// at a time, so that memory does not grow with it.
+int Repair(const char *name)
+{
+    std::string reason;
+    std::optional<Input> input = Input::Open(name, reason);
+    std::string start;
+    if (input && !input->Read(start, kStreamStart))
+        reason = std::strerror(errno);
+    if (!input || !reason.empty()) {
+        SayCannotRead(name, reason);
+        return kTrouble;
+    }
+    const bool whole = start.size() < kStreamStart;
+    PieceDecoder::Kind kind = PieceDecoder::Kind::Utf8;
+    Charset charset = Charset::Utf8;
+    size_t mark = 0;
+    if (start.compare(0, 2, "\xFF\xFE") == 0) {
+        kind = PieceDecoder::Kind::Utf16LE;
+        mark = 2;
+    } else if (start.compare(0, 2, "\xFE\xFF") == 0) {
+        kind = PieceDecoder::Kind::Utf16BE;
+        mark = 2;
+    } else if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        mark = 3;
+    } else if (!IsAscii(start) && !IsUtf8(start, whole)) {
+        const CharsetGuess guess = GuessCharset(start);
+        if (guess.answer == CharsetGuess::Answer::Found && guess.charset != Charset::Utf8) {
+            kind = PieceDecoder::Kind::SingleByte;
+            charset = guess.charset;
+        }
+    }
+    PieceDecoder decoder(kind, charset);
+    UnicodeString text = decoder.Decode(start.substr(mark), whole);
+    const std::vector<EncodingRepair> repairs = RepairEncoding(text, 1);
+    const std::vector<Misreading> chain =
+        repairs.empty() ? std::vector<Misreading>() : repairs.front().chain;
+    const bool misread = repairs.empty() && LooksMisread(text);
+    // A misreading is undone up to a character that every one keeps (ASCII); the rest waits for
+    // the next piece.
+    UnicodeString waiting;
+    bool last = whole;
+    for (;;) {
+        text.insert(0, waiting);
+        waiting.clear();
+        if (!last) {
+            size_t cut = text.size();
+            while (cut > 0 && text[cut - 1] >= 0x80)
+                --cut;
+            if (cut == 0) // a piece without ASCII at all goes on as it is
+                cut = text.size();
+            waiting = text.substr(cut);
+            text.resize(cut);
+        }
+        std::optional<UnicodeString> undone = UndoMisreadings(text, chain);
+        if (!Written(Utf16ToUtf8(undone ? *undone : text)))
+            return kTrouble;
+        if (last)
+            break;
+        std::string bytes;
+        if (!input->Read(bytes, kStreamStart)) {
+            SayCannotRead(name, std::strerror(errno));
+            return kTrouble;
+        }
+        last = bytes.size() < kStreamStart;
+        text = decoder.Decode(std::move(bytes), last);
+    }
+    if (misread) {
+        (void)std::fprintf(stderr, "%s\n",
+                           gettext("The text looks misread, but no repair restores it wholly."));
+        return kUnsure;
+    }
+    std::string said;
+    if (kind == PieceDecoder::Kind::SingleByte)
+        said = std::string(gettext("Converted from ")) + Utf16ToUtf8(CharsetLabel(charset));
+    if (!chain.empty())
+        said +=
+            (said.empty() ? "" : "; ") + std::string(gettext("Repaired: ")) + ChainForPeople(chain);
+    if (said.empty())
+        said = gettext("The text looks right.");
+    (void)std::fprintf(stderr, "%s\n", said.c_str());
+    return kDone;
+}
+
+// Qt's own options, which the window takes: those that take a value, and those that do not.
+bool IsQtOption(std::string_view option, bool &takesValue)
+{
+    static constexpr std::array<std::string_view, 14> withValue = {
+        "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+        "display",     "geometry",           "title",         "name"};
+    static constexpr std::array<std::string_view, 6> alone = {
+        "reverse", "widgetcount", "nograb", "dograb", "sync", "qmljsdebugger"};
+    option.remove_prefix(option.substr(0, 2) == "--" ? 2 : 1);
+    const size_t equals = option.find('=');
+    const std::string_view name = option.substr(0, equals);
+    takesValue = equals == std::string_view::npos
+                 && std::find(withValue.begin(), withValue.end(), name) != withValue.end();
+    return std::find(withValue.begin(), withValue.end(), name) != withValue.end()
+           || std::find(alone.begin(), alone.end(), name) != alone.end();
+}
+
+int Usage(const char *option, const char *problem)
+{
+    (void)std::fprintf(stderr, problem, option);
+    (void)std::fprintf(stderr, "%s",
+                       gettext("Usage: ascii-tabulka [--help | --version | --detect [FILE...] | "
+                               "--repair [FILE]]\n"));
+    return kTrouble;
 }
 
 } // namespace
@@ -163,19 +467,44 @@ void UseMessageCatalogue()
 
 std::optional<int> AnswerCommandLine(int argc, char *argv[])
 {
+    enum class Mode { Window, Detect, Repair } mode = Mode::Window;
+    std::vector<const char *> files;
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            (void)std::fputs(HelpText(), stdout);
-            return 0;
+        const std::string_view argument = argv[i];
+        if (!options || argument == "-" || argument.substr(0, 1) != "-") {
+            files.push_back(argv[i]);
+            continue;
         }
-        if (std::strcmp(argv[i], "--detect") == 0)
-            return Detect(argc - i - 1, argv + i + 1);
-        if (std::strcmp(argv[i], "--repair") == 0)
-            return Repair();
-        if (std::strcmp(argv[i], "--version") == 0) {
-            (void)std::printf("ascii-tabulka %s\n", ASCII_VERSION);
-            return 0;
+        bool takesValue = false;
+        if (argument == "--") {
+            options = false;
+        } else if (argument == "--help") {
+            return Written(HelpText()) ? kDone : kTrouble;
+        } else if (argument == "--version") {
+            return Written(std::string("ascii-tabulka ") + ASCII_VERSION + "\n") ? kDone : kTrouble;
+        } else if (argument == "--detect" && mode == Mode::Window) {
+            mode = Mode::Detect;
+        } else if (argument == "--repair" && mode == Mode::Window) {
+            mode = Mode::Repair;
+        } else if (mode == Mode::Window && IsQtOption(argument, takesValue)) {
+            i += takesValue ? 1 : 0;
+        } else {
+            return Usage(argv[i], gettext("ascii-tabulka: unknown option '%s'\n"));
         }
+    }
+    switch (mode) {
+    case Mode::Window:
+        return std::nullopt;
+    case Mode::Detect:
+        if (files.empty())
+            files.push_back("-");
+        return Detect(files);
+    case Mode::Repair:
+        if (files.size() > 1)
+            return Usage(files[1],
+                         gettext("ascii-tabulka: --repair takes one FILE, not also '%s'\n"));
+        return Repair(files.empty() ? "-" : files.front());
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 // Czech locale, English otherwise, as the C library words the system's texts.
 void UseMessageCatalogue();
 
-// --help and --version print their answer on standard output and end the program with 0; the
-// program takes no other arguments and ignores them. nullopt when the window is to open.
+// --help, --version, --detect and --repair answer on standard output and give the exit status
+// (0 done, 1 unsure, 2 trouble); an option that is neither these nor Qt's own is a usage error
+// (2). nullopt when the window is to open.
 std::optional<int> AnswerCommandLine(int argc, char *argv[]);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The encoding doctor on the command line: --detect names the code page of the sentence with
-# every Czech letter in each of the six, says ? where it cannot tell, and exits 1 naming the
-# reason for a file it cannot read; --repair mends a misread text on a pipe and says what it
-# undid, and leaves a right one as it is.
+# The encoding doctor on the command line, as a Unix tool: --detect names the code page of the
+# sentence with every Czech letter in each of the six, ASCII, UTF-16 by its mark, reads standard
+# input for - or no file, and exits 2 naming the reason for a file it cannot read or will not
+# (a FIFO, a device) without waiting on it; --repair mends a misread text, converts one written
+# in a code page, leaves a right one as it is, says where it cannot restore one (exit 1), and
+# reports a write error (exit 2); an unknown option is a usage error (exit 2) with no window.
 # Usage: doctor_cli.sh <program>
 set -euo pipefail
 program=$1
@@ -17,27 +19,61 @@ printf 'P\xfd\xa1li\xe7 \xa7lu\x9cou\x9fk\xec k\x85\xe5' >cp852
 printf 'P\xa9\xa1li\xa8 \x91lu\x9fou\x87k\x98 k\x96\xa4' >kamenicky
 printf 'P\xde\x92li\xe4 \xeclu\xe9ou\x8bk\xf9 k\xf3\xcb' >macce
 printf 'Prilis zlutoucky kun' >ascii
+printf '\xff\xfeP\x00\x59\x01' >utf16le
+printf 'P\xc5\x99\xc3' >cut
 expected='utf8: UTF-8
 cp1250: CP1250
 iso: ISO-8859-2
 cp852: CP852
 kamenicky: KEYBCS2
 macce: MAC-CENTRALEUROPE
-ascii: ?'
-got=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect utf8 cp1250 iso cp852 kamenicky macce ascii) \
-    || fail "--detect exit code $?"
+ascii: ASCII
+utf16le: UTF-16LE
+cut: UTF-8'
+got=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect utf8 cp1250 iso cp852 kamenicky macce ascii \
+    utf16le cut) || fail "--detect exit code $?"
 [ "$got" = "$expected" ] || fail "--detect said: $got"
-status=0
-err=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect utf8 missing 2>&1 >/dev/null) || status=$?
-[ "$status" = 1 ] || fail "--detect of a missing file exits $status"
-[ "$err" = "ascii-tabulka: missing: No such file or directory" ] || fail "--detect said: $err"
+got=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect <cp1250) || fail "--detect - exit code $?"
+[ "$got" = "-: CP1250" ] || fail "--detect of standard input said: $got"
+got=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect -- ascii) || fail "--detect -- exit code $?"
+[ "$got" = "ascii: ASCII" ] || fail "--detect -- said: $got"
+mkfifo fifo
+# run <expected status> <expected standard error> <command...>: standard output is ignored.
+run() {
+    local status=0 expected=$1 said=$2 err
+    shift 2
+    err=$(LANGUAGE= LC_ALL=C.UTF-8 timeout 10 "$@" 2>&1 >/dev/null) || status=$?
+    [ "$status" = "$expected" ] || fail "$* exits $status"
+    [ "$err" = "$said" ] || fail "$* said: $err"
+}
+run 2 "ascii-tabulka: missing: No such file or directory" "$program" --detect utf8 missing
+run 2 "ascii-tabulka: fifo: not a regular file" "$program" --detect fifo
+run 2 "ascii-tabulka: /dev/zero: not a regular file" "$program" --detect /dev/zero
+usage="Usage: ascii-tabulka [--help | --version | --detect [FILE...] | --repair [FILE]]"
+for option in --bogus -h --detect=utf8; do
+    run 2 "ascii-tabulka: unknown option '$option'
+$usage" env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$option"
+done
+run 2 "ascii-tabulka: --repair takes one FILE, not also 'iso'
+$usage" "$program" --repair cp1250 iso
+run 0 "Converted from Windows-1250" "$program" --repair cp1250
+[ "$("$program" --repair cp1250 2>/dev/null)" = "$(cat utf8)" ] || fail "--repair of Windows-1250"
+printf 'P\xc4\xb9\xe2\x84\xa2\xc4\x82\xc2\xadli\xc4\xb9\xcb\x87\n' >misread
+run 2 "ascii-tabulka: standard output: No space left on device" \
+    sh -c 'exec "$0" --repair misread >/dev/full' "$program"
+# Misread once more with the second byte of ň (C5 88) lost, as converters to Windows-1250 lose it.
+printf '\xc4\xb9\xcb\x9dlu\xc4\xb9\xc4\x84ou\xc3\x84\xc5\xa4k\xc4\x82\xcb\x9d k\xc4\xb9\xc5\xbb\xc4\xb9' >lossy
+run 1 "The text looks misread, but no repair restores it wholly." "$program" --repair lossy
+[ "$("$program" --repair lossy 2>/dev/null)" = "$(cat lossy)" ] || fail "--repair changed a lossy text"
 
 repaired=$(printf 'P\xc4\xb9\xe2\x84\xa2\xc4\x82\xc2\xadli\xc4\xb9\xcb\x87\n' \
     | LANGUAGE=cs LC_ALL=C.UTF-8 "$program" --repair 2>"$folder/said")
 [ "$repaired" = "Příliš" ] || fail "--repair gave '$repaired'"
 [ "$(cat "$folder/said")" = "Opraveno: UTF-8 čtené jako Windows-1250" ] \
     || fail "--repair said '$(cat "$folder/said")'"
-kept=$(printf 'Grüße aus Köln\n' | LANGUAGE= LC_ALL=C.UTF-8 "$program" --repair 2>"$folder/said")
-[ "$kept" = "Grüße aus Köln" ] || fail "--repair changed German to '$kept'"
-[ "$(cat "$folder/said")" = "The text looks right." ] || fail "--repair said '$(cat "$folder/said")'"
-echo "doctor: --detect names the six code pages and ? for ASCII; --repair mends and leaves alone"
+for right in 'Grüße aus Köln' 'Cena: 1 200 Kč ± 5 %' 'Kiedy urządzenia USB mają być odrzucane'; do
+    kept=$(printf '%s\n' "$right" | LANGUAGE= LC_ALL=C.UTF-8 "$program" --repair - 2>"$folder/said")
+    [ "$kept" = "$right" ] || fail "--repair changed '$right' to '$kept'"
+    [ "$(cat "$folder/said")" = "The text looks right." ] || fail "--repair said '$(cat "$folder/said")'"
+done
+echo "doctor: --detect names the six code pages, ASCII and UTF-16; --repair mends, converts and leaves alone; exit codes 0, 1 and 2"
