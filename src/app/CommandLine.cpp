@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <libintl.h>
 #include <optional>
 #include <string_view>
@@ -374,28 +375,33 @@ int Repair(const char *name)
     }
     PieceDecoder decoder(kind, charset);
     UnicodeString text = decoder.Decode(start.substr(mark), whole);
-    const std::vector<EncodingRepair> repairs = RepairEncoding(text, 1);
-    const std::vector<Misreading> chain =
-        repairs.empty() ? std::vector<Misreading>() : repairs.front().chain;
-    const bool misread = repairs.empty() && LooksMisread(text);
-    // A misreading is undone up to a character that every one keeps (ASCII); the rest waits for
-    // the next piece.
+    const RepairPlan plan = PlanRepair(text);
+    const bool misread = plan.chains.empty() && LooksMisread(text);
+    // Repaired line by line, a piece at a time: a piece ends after its last line break (or,
+    // in a line longer than a piece, after a character that every misreading keeps, ASCII);
+    // the rest waits for the next piece.
+    RepairedLines repaired;
     UnicodeString waiting;
     bool last = whole;
     for (;;) {
         text.insert(0, waiting);
         waiting.clear();
         if (!last) {
-            size_t cut = text.size();
-            while (cut > 0 && text[cut - 1] >= 0x80)
-                --cut;
-            if (cut == 0) // a piece without ASCII at all goes on as it is
+            size_t cut = text.rfind(u'\n');
+            cut = cut == UnicodeString::npos ? 0 : cut + 1;
+            while (cut == 0 && !text.empty()) {
                 cut = text.size();
+                while (cut > 0 && text[cut - 1] >= 0x80)
+                    --cut;
+                if (cut == 0) // a piece without ASCII at all goes on as it is
+                    cut = text.size();
+            }
             waiting = text.substr(cut);
             text.resize(cut);
         }
-        std::optional<UnicodeString> undone = UndoMisreadings(text, chain);
-        if (!Written(Utf16ToUtf8(undone ? *undone : text)))
+        repaired.text.clear();
+        RepairLines(text, plan, repaired);
+        if (!Written(Utf16ToUtf8(repaired.text)))
             return kTrouble;
         if (last)
             break;
@@ -407,7 +413,7 @@ int Repair(const char *name)
         last = bytes.size() < kStreamStart;
         text = decoder.Decode(std::move(bytes), last);
     }
-    if (misread) {
+    if (misread && repaired.changed == 0) {
         (void)std::fprintf(stderr, "%s\n",
                            gettext("The text looks misread, but no repair restores it wholly."));
         return kUnsure;
@@ -415,13 +421,31 @@ int Repair(const char *name)
     std::string said;
     if (kind == PieceDecoder::Kind::SingleByte)
         said = std::string(gettext("Converted from ")) + Utf16ToUtf8(CharsetLabel(charset));
-    if (!chain.empty())
-        said +=
-            (said.empty() ? "" : "; ") + std::string(gettext("Repaired: ")) + ChainForPeople(chain);
+    const auto put = [&said](const std::string &what) {
+        said += (said.empty() ? "" : "; ") + what;
+    };
+    // A message with its words put in: each name replaced by its value.
+    const auto fill = [](std::string message,
+                         std::initializer_list<std::pair<const char *, std::string>> values) {
+        for (const auto &[name, value] : values)
+            message.replace(message.find(name), std::strlen(name), value);
+        return message;
+    };
+    const std::string chain = ChainForPeople(repaired.chain);
+    if (repaired.unrestored != 0) // never "Repaired" for a text not restored wholly
+        put(fill(gettext("Partly repaired (CHAIN): COUNT characters could not be restored"),
+                 {{"CHAIN", chain}, {"COUNT", std::to_string(repaired.unrestored)}}));
+    else if (repaired.changed != 0 && repaired.changed < repaired.lines)
+        put(fill(gettext("Repaired CHANGED of LINES lines: CHAIN"),
+                 {{"CHANGED", std::to_string(repaired.changed)},
+                  {"LINES", std::to_string(repaired.lines)},
+                  {"CHAIN", chain}}));
+    else if (repaired.changed != 0)
+        put(gettext("Repaired: ") + chain);
     if (said.empty())
         said = gettext("The text looks right.");
     (void)std::fprintf(stderr, "%s\n", said.c_str());
-    return kDone;
+    return repaired.unrestored == 0 ? kDone : kUnsure;
 }
 
 // Qt's own options, which the window takes: those that take a value, and those that do not.

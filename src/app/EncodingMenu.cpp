@@ -2,6 +2,8 @@
 
 #include "EncodingDoctor.h"
 
+#include <string>
+
 namespace {
 
 // How the repaired text starts, on one line.
@@ -20,18 +22,50 @@ UnicodeString Start(const UnicodeString &text)
     return start;
 }
 
+UnicodeString NumberText(size_t number)
+{
+    const std::string digits = std::to_string(number);
+    return UnicodeString(digits.begin(), digits.end());
+}
+
 } // namespace
 
 TMemoReplaceMenu EncodingRepairMenu(const UnicodeString &text)
 {
-    TMemoReplaceMenu menu{u"Opravit kódování", u'O', {}, u"Opravit kódování: text vypadá správně"};
-    for (EncodingRepair &repair : RepairEncoding(text)) {
-        UnicodeString caption = ChainInWords(repair.chain);
-        (caption += u": ") += Start(repair.start);
+    std::vector<EncodingRepair> repairs = RepairEncoding(text);
+    // Misread in part (two texts joined, one of them misread): each chain mends the lines that
+    // need it.
+    const RepairPlan plan = repairs.empty() ? PlanRepair(text) : RepairPlan();
+    TMemoReplaceMenu menu{u"Opravit kódování",
+                          u'O',
+                          {},
+                          plan.chains.empty() && repairs.empty() && LooksMisread(text)
+                              ? u"Opravit kódování: text vypadá špatně přečtený, žádná oprava ho "
+                                u"neobnoví"
+                              : u"Opravit kódování: text vypadá správně"};
+    const auto add = [&menu](UnicodeString caption, RepairPlan linePlan) {
         menu.items.push_back(
-            {std::move(caption), [chain = std::move(repair.chain)](UnicodeString replaced) {
-                 return UndoMisreadings(std::move(replaced), chain);
+            {std::move(caption), [linePlan = std::move(linePlan)](const UnicodeString &replaced) {
+                 RepairedLines repaired;
+                 RepairLines(replaced, linePlan, repaired);
+                 return std::optional<UnicodeString>(std::move(repaired.text));
              }});
+    };
+    for (EncodingRepair &repair : repairs) {
+        UnicodeString caption = ChainInWords(repair.chain);
+        // Never a plain repair where bytes the misreading lost cannot be told.
+        if (repair.unrestored != 0)
+            caption += u" (částečně)";
+        (caption += u": ") += Start(repair.start);
+        add(std::move(caption), RepairPlan{{std::move(repair.chain)}, true});
+    }
+    for (const std::vector<Misreading> &chain : plan.chains) {
+        RepairedLines repaired;
+        RepairLines(text, RepairPlan{{chain}, false}, repaired);
+        UnicodeString caption = ChainInWords(chain);
+        caption += u" (řádky: " + NumberText(repaired.changed) + u" z " + NumberText(repaired.lines)
+                   + u")";
+        add(std::move(caption), RepairPlan{{chain}, false});
     }
     return menu;
 }

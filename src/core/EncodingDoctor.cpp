@@ -132,25 +132,30 @@ int LanguageClass(char16_t c)
 // neighbours (Polish "mają", Spanish "daño") or Czech with a symbol ("Kč ± 5 %") is not taken
 // for misread Czech. A control character, or a capital past ASCII after a small letter, reads
 // badly in all of them.
-long BestLanguageScore(std::u16string_view text)
+long LanguageScore(std::u16string_view text, int language)
 {
     using namespace languages;
-    long best = std::numeric_limits<long>::min();
-    for (int language = 0; language < kLanguages; ++language) {
-        const auto &follows = kLanguageFollows[language];
-        long sum = 0;
-        int previous = kBoundaryClass;
-        bool lowerBefore = false;
-        for (const char16_t c : text) {
-            const int k = LanguageClass(c);
-            sum += follows[previous][k];
-            if (k == kControlClass || (IsUpperPastAscii(c) && lowerBefore))
-                sum -= kOddCost;
-            lowerBefore = IsLower(c);
-            previous = k;
-        }
-        best = std::max(best, sum + follows[previous][kBoundaryClass]);
+    const auto &follows = kLanguageFollows[language];
+    long sum = 0;
+    int previous = kBoundaryClass;
+    bool lowerBefore = false;
+    for (const char16_t c : text) {
+        const int k = LanguageClass(c);
+        sum += follows[previous][k];
+        // U+FFFD is a place a misreading lost, which a repair may not restore: not odd there.
+        if ((k == kControlClass && c != 0xFFFD) || (IsUpperPastAscii(c) && lowerBefore))
+            sum -= kOddCost;
+        lowerBefore = IsLower(c);
+        previous = k;
     }
+    return sum + follows[previous][kBoundaryClass];
+}
+
+long BestLanguageScore(std::u16string_view text)
+{
+    long best = std::numeric_limits<long>::min();
+    for (int language = 0; language < languages::kLanguages; ++language)
+        best = std::max(best, LanguageScore(text, language));
     return best;
 }
 
@@ -161,6 +166,7 @@ struct SingleByte
 {
     std::array<char16_t, 256> decode{};
     std::array<unsigned char, 0x2600 - 0x80> encode{};
+    std::array<bool, 256> undefined{};
 };
 
 const SingleByte &TableOf(Charset charset)
@@ -178,6 +184,7 @@ const SingleByte &TableOf(Charset charset)
                     u = pages[static_cast<size_t>(page[t])].units[b];
                 else if (t == 5 && b >= 0x80 && b < 0xA0)
                     u = kWindows1252High[b - 0x80];
+                table.undefined[b] = u == kUndefinedByte || (t == 5 && u == b && b >= 0x80);
                 table.decode[b] = u == kUndefinedByte ? static_cast<char16_t>(b) : u;
             }
             for (size_t b = 0x80; b < 256; ++b)
@@ -228,13 +235,168 @@ bool Decode(std::string_view bytes, Charset charset, UnicodeString &text)
 
 // The text before the misreading: its characters written back in the charset it was read as,
 // read as the one it was written in.
-std::optional<UnicodeString> Undo(const UnicodeString &text, Misreading misreading)
+// Where text is cut: not at a no-break space, which a misreading may have made of a byte of a
+// character's UTF-8 (Š is C5 A0).
+bool IsAsciiSpace(char16_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// How sure a restored character must be: it reads this much better (in hundredths) than the
+// next best in its word, or the place keeps U+FFFD.
+constexpr long kSureOfByte = 200;
+
+// The language that reads the text best.
+int BestLanguage(std::u16string_view text)
+{
+    int best = 0;
+    long bestScore = std::numeric_limits<long>::min();
+    for (int language = 0; language < languages::kLanguages; ++language) {
+        const long score = LanguageScore(text, language);
+        if (score > bestScore) {
+            bestScore = score;
+            best = language;
+        }
+    }
+    return best;
+}
+
+// UTF-8 read as a charset that leaves some bytes undefined (Windows-1250 lacks 81 83 88 90 98)
+// usually lost them: a converter dropped them or wrote '?' or U+FFFD in their place, so that the
+// second byte of ň (C5 88) is gone after its Ĺ. Undone, each such place gets the byte, of those
+// the charset leaves undefined, whose character reads best in its word; where none reads clearly
+// best, it keeps U+FFFD and counts in `unrestored`. nullopt where the text cannot have come from
+// this misreading, lossy or not.
+std::optional<UnicodeString> UndoLossyUtf8(const UnicodeString &text, Charset read,
+                                           size_t &unrestored)
+{
+    constexpr int kHole = -1;
+    const SingleByte &table = TableOf(read);
+    std::vector<int> bytes;
+    bytes.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c < 0x80)
+            bytes.push_back(c);
+        else if (c == 0xFFFD)
+            bytes.push_back(kHole);
+        else if (const unsigned char b = c < 0x2600 ? table.encode[c - 0x80] : 0; b != 0)
+            bytes.push_back(b);
+        else
+            return std::nullopt;
+    }
+    struct Choice
+    {
+        size_t at; // in `out`
+        std::vector<char16_t> options;
+    };
+    std::vector<Choice> choices;
+    UnicodeString out;
+    out.reserve(text.size());
+    const auto continuation = [](int b) { return b >= 0x80 && b < 0xC0; };
+    for (size_t i = 0; i < bytes.size();) {
+        const int b = bytes[i];
+        if (b == kHole) {
+            out += u'\uFFFD';
+            ++unrestored;
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        const size_t length = b >= 0xC2 && b < 0xE0   ? 2
+                              : b >= 0xE0 && b < 0xF0 ? 3
+                              : b >= 0xF0 && b < 0xF5 ? 4
+                                                      : 0;
+        if (length == 0)
+            return std::nullopt; // a byte no misreading of UTF-8 leaves alone
+        std::string sequence(1, static_cast<char>(b));
+        size_t missing = length, next = i + 1, gap = 0;
+        for (size_t k = 1; k < length; ++k) {
+            const int c = next < bytes.size() ? bytes[next] : 0;
+            if (next < bytes.size() && continuation(c)) {
+                sequence += static_cast<char>(c);
+                ++next;
+                --missing;
+                continue;
+            }
+            gap = sequence.size();
+            if (next < bytes.size() && (c == kHole || c == '?'))
+                ++next; // written in place of the lost byte
+            sequence += '\0';
+        }
+        --missing; // the lead byte
+        i = next;
+        if (missing == 0) {
+            std::optional<UnicodeString> decoded = Utf8ToUtf16(sequence);
+            if (!decoded)
+                return std::nullopt;
+            out += *decoded;
+            continue;
+        }
+        if (missing > 1)
+            return std::nullopt; // more than a byte lost: no misreading of this kind
+        Choice choice{out.size(), {}};
+        {
+            for (int lost = 0x80; lost < 0xC0; ++lost) {
+                if (!table.undefined[static_cast<size_t>(lost)])
+                    continue;
+                sequence[gap] = static_cast<char>(lost);
+                if (std::optional<UnicodeString> decoded = Utf8ToUtf16(sequence);
+                    decoded && decoded->size() == 1)
+                    choice.options.push_back(decoded->front());
+            }
+        }
+        out += u'\uFFFD';
+        if (choice.options.empty())
+            ++unrestored;
+        else
+            choices.push_back(std::move(choice));
+    }
+    if (choices.empty())
+        return out;
+    // Each place gets what reads best in its word, in the language of the text.
+    const int language = BestLanguage(out);
+    for (const Choice &choice : choices) {
+        size_t from = choice.at, to = choice.at + 1;
+        while (from > 0 && !IsAsciiSpace(out[from - 1]))
+            --from;
+        while (to < out.size() && !IsAsciiSpace(out[to]))
+            ++to;
+        std::u16string word(std::u16string_view(out).substr(from, to - from));
+        long best = std::numeric_limits<long>::min(), second = best;
+        char16_t chosen = 0;
+        for (const char16_t option : choice.options) {
+            word[choice.at - from] = option;
+            const long score = LanguageScore(word, language);
+            if (score > best) {
+                second = best;
+                best = score;
+                chosen = option;
+            } else {
+                second = std::max(second, score);
+            }
+        }
+        if (best - second >= kSureOfByte)
+            out[choice.at] = chosen;
+        else
+            ++unrestored;
+    }
+    return out;
+}
+
+std::optional<UnicodeString> Undo(const UnicodeString &text, Misreading misreading,
+                                  size_t &unrestored)
 {
     std::string bytes;
     UnicodeString before;
-    if (!Encode(text, misreading.read, bytes) || !Decode(bytes, misreading.written, before))
-        return std::nullopt;
-    return before;
+    if (Encode(text, misreading.read, bytes) && Decode(bytes, misreading.written, before))
+        return before;
+    if (misreading.written == Charset::Utf8 && misreading.read != Charset::Utf8)
+        return UndoLossyUtf8(text, misreading.read, unrestored);
+    return std::nullopt;
 }
 
 constexpr std::array<Charset, 6> kWritten = {Charset::Utf8,      Charset::Windows1250,
@@ -266,13 +428,6 @@ bool LooksGerman(std::u16string_view text)
         umlauts = true;
     }
     return umlauts;
-}
-
-// Where text is cut: not at a no-break space, which a misreading may have made of a byte of a
-// character's UTF-8 (Š is C5 A0).
-bool IsAsciiSpace(char16_t c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Text of these languages reads at 2.5 to 3.5 (natural logarithm) a character in the language
@@ -344,6 +499,83 @@ std::u16string Sample(const UnicodeString &text)
 // Czech by this much, and a second misreading must earn its place by this much more.
 constexpr long kLeastGain = 300;
 constexpr long kSecondStep = 300;
+constexpr long kUtf8Likelier = 400;
+
+constexpr long kNoGain = std::numeric_limits<long>::min();
+
+// How much better a repair reads than the text as it stands.
+class Judge
+{
+public:
+    explicit Judge(std::u16string_view seen) : m_seen(seen), m_base(Score(seen)), m_odd(Odd(seen))
+    {}
+
+    // kNoGain where the repair is not clearly better: it must read more Czech, and read
+    // better in the language that reads it best than the text as it stands in its own, judged
+    // by the words where a misreading shows (the rest may be English, in a manual page), and
+    // read well itself; a second misreading must earn its place. The gain ranks repairs.
+    long Gain(std::u16string_view repaired, const std::vector<Misreading> &chain) const
+    {
+        // A repair never leaves more odd characters than it found.
+        if (repaired == m_seen || Odd(repaired) > m_odd)
+            return kNoGain;
+        const long steps = static_cast<long>(chain.size() - 1) * kSecondStep;
+        const long gain = Score(repaired) - m_base - steps;
+        if (gain < kLeastGain)
+            return kNoGain;
+        const ChangedWords changed(m_seen, repaired);
+        const long languageGain =
+            BestLanguageScore(changed.repaired) - BestLanguageScore(changed.seen) - steps;
+        if (languageGain < kLeastGain || !ReadsWell(changed.repaired))
+            return kNoGain;
+        // Of misreadings that explain a text alike, UTF-8 misread is by far the commonest.
+        const long likely = chain.front().written == Charset::Utf8 ? kUtf8Likelier : 0;
+        return gain + languageGain + likely;
+    }
+
+    // Whether the repair reads at least as well, in the language that reads each best.
+    bool NoWorse(std::u16string_view repaired) const
+    {
+        const ChangedWords changed(m_seen, repaired);
+        return BestLanguageScore(changed.repaired) >= BestLanguageScore(changed.seen);
+    }
+
+private:
+    static long Odd(std::u16string_view text)
+    {
+        return std::count_if(text.begin(), text.end(),
+                             [](char16_t c) { return CharClass(c) == kOtherClass; });
+    }
+
+    std::u16string_view m_seen;
+    long m_base;
+    long m_odd;
+};
+
+// A line of text and the break that ends it (none for the last).
+struct Line
+{
+    std::u16string_view text;
+    std::u16string_view lineBreak;
+};
+
+template <class Each>
+void ForEachLine(std::u16string_view text, Each each)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(u'\n', start);
+        const size_t next = end == std::u16string_view::npos ? text.size() : end + 1;
+        end = end == std::u16string_view::npos ? text.size() : end;
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        each(Line{text.substr(start, end - start), text.substr(end, next - end)});
+        start = next;
+    }
+}
+
+// Lines of the sample that a plan learns from, at most.
+constexpr size_t kPlanLines = 32;
 
 } // namespace
 
@@ -462,12 +694,15 @@ UnicodeString DecodeSingleByte(std::string_view bytes, Charset charset)
     return text;
 }
 
-std::optional<UnicodeString> UndoMisreadings(UnicodeString seen,
-                                             const std::vector<Misreading> &chain)
+std::optional<UnicodeString>
+UndoMisreadings(UnicodeString seen, const std::vector<Misreading> &chain, size_t *unrestored)
 {
+    size_t lost = 0;
     std::optional<UnicodeString> text(std::move(seen));
     for (auto step = chain.rbegin(); step != chain.rend() && text; ++step)
-        text = Undo(*text, *step);
+        text = Undo(*text, *step, lost);
+    if (unrestored)
+        *unrestored += lost;
     return text;
 }
 
@@ -479,55 +714,42 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     // The model knows Czech alone: German text is left to be German.
     if (LooksGerman(sample))
         return {};
-    const long base = Score(sample);
-    const auto odd = [](std::u16string_view text) {
-        return std::count_if(text.begin(), text.end(),
-                             [](char16_t c) { return CharClass(c) == kOtherClass; });
-    };
-    const auto oddSeen = odd(sample);
     struct Candidate
     {
         std::vector<Misreading> chain;
         UnicodeString text;
         long gain;
+        size_t unrestored; // places a misreading lost that the repair leaves U+FFFD
     };
     std::vector<Candidate> found;
-    const auto consider = [&](std::vector<Misreading> chain, UnicodeString text) {
-        // A repair never leaves more odd characters than it found.
-        if (text == sample || odd(text) > oddSeen)
-            return;
-        long gain = Score(text) - base;
-        gain -= static_cast<long>(chain.size() - 1) * kSecondStep;
-        if (gain < kLeastGain)
-            return;
-        // Nor where the text as it stands reads as well in a language of its own, judged by the
-        // words where a misreading shows (the rest may be English, in a manual page). The
-        // repairs are ranked by both gains.
-        const ChangedWords changed(sample, text);
-        const long languageGain = BestLanguageScore(changed.repaired)
-                                  - BestLanguageScore(changed.seen)
-                                  - static_cast<long>(chain.size() - 1) * kSecondStep;
-        if (languageGain < kLeastGain || !ReadsWell(changed.repaired))
-            return;
-        found.push_back({std::move(chain), std::move(text), gain + languageGain});
+    const Judge judge(sample);
+    const auto consider = [&](std::vector<Misreading> chain, UnicodeString text,
+                              size_t unrestored) {
+        const long gain = judge.Gain(text, chain);
+        if (gain != kNoGain)
+            found.push_back({std::move(chain), std::move(text), gain, unrestored});
     };
     for (const Charset read : kRead) {
         for (const Charset written : kWritten) {
             if (read == written)
                 continue;
             // The last misreading is undone first.
-            const std::optional<UnicodeString> once = Undo(sample, {written, read});
+            size_t lostOnce = 0;
+            const std::optional<UnicodeString> once = Undo(sample, {written, read}, lostOnce);
             if (!once || *once == sample)
                 continue;
-            consider({{written, read}}, *once);
+            consider({{written, read}}, *once, lostOnce);
             if (!HasNonAscii(*once))
                 continue;
             for (const Charset firstRead : kRead) {
                 for (const Charset firstWritten : kWritten) {
                     if (firstRead == firstWritten)
                         continue;
-                    if (std::optional<UnicodeString> twice = Undo(*once, {firstWritten, firstRead}))
-                        consider({{firstWritten, firstRead}, {written, read}}, std::move(*twice));
+                    size_t lost = lostOnce;
+                    if (std::optional<UnicodeString> twice =
+                            Undo(*once, {firstWritten, firstRead}, lost))
+                        consider({{firstWritten, firstRead}, {written, read}}, std::move(*twice),
+                                 lost);
                 }
             }
         }
@@ -557,7 +779,77 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
         if (!start)
             continue;
         kept.push_back(&candidate.text);
-        repairs.push_back({candidate.chain, std::move(*start)});
+        repairs.push_back({candidate.chain, std::move(*start), candidate.unrestored});
     }
     return repairs;
+}
+
+RepairPlan PlanRepair(const UnicodeString &sample)
+{
+    RepairPlan plan;
+    if (std::vector<EncodingRepair> repairs = RepairEncoding(sample, 1); !repairs.empty()) {
+        plan.chains.push_back(std::move(repairs.front().chain));
+        plan.whole = true;
+        return plan;
+    }
+    // Misread in part: the chains that the lines which look misread need, most needed first.
+    std::vector<std::pair<std::vector<Misreading>, size_t>> votes;
+    size_t asked = 0;
+    ForEachLine(sample, [&](const Line &line) {
+        if (asked >= kPlanLines || !HasNonAscii(line.text))
+            return;
+        const UnicodeString text(line.text);
+        if (!LooksMisread(text))
+            return;
+        ++asked;
+        std::vector<EncodingRepair> repairs = RepairEncoding(text, 1);
+        if (repairs.empty())
+            return;
+        const auto same = [&](const auto &vote) {
+            return vote.first.size() == repairs.front().chain.size()
+                   && std::equal(vote.first.begin(), vote.first.end(),
+                                 repairs.front().chain.begin(),
+                                 [](const Misreading &a, const Misreading &b) {
+                                     return a.written == b.written && a.read == b.read;
+                                 });
+        };
+        if (auto vote = std::find_if(votes.begin(), votes.end(), same); vote != votes.end())
+            ++vote->second;
+        else
+            votes.emplace_back(std::move(repairs.front().chain), 1);
+    });
+    std::stable_sort(votes.begin(), votes.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (auto &vote : votes)
+        plan.chains.push_back(std::move(vote.first));
+    return plan;
+}
+
+void RepairLines(std::u16string_view text, const RepairPlan &plan, RepairedLines &into)
+{
+    into.text.reserve(into.text.size() + text.size());
+    ForEachLine(text, [&](const Line &line) {
+        if (!HasNonAscii(line.text)) {
+            (into.text += line.text) += line.lineBreak;
+            return;
+        }
+        ++into.lines;
+        const Judge judge(line.text);
+        for (const std::vector<Misreading> &chain : plan.chains) {
+            size_t lost = 0;
+            const std::optional<UnicodeString> undone =
+                UndoMisreadings(UnicodeString(line.text), chain, &lost);
+            if (!undone || *undone == line.text)
+                continue;
+            if (plan.whole ? !judge.NoWorse(*undone) : judge.Gain(*undone, chain) == kNoGain)
+                continue;
+            (into.text += *undone) += line.lineBreak;
+            ++into.changed;
+            into.unrestored += lost;
+            if (into.chain.empty())
+                into.chain = chain;
+            return;
+        }
+        (into.text += line.text) += line.lineBreak;
+    });
 }

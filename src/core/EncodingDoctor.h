@@ -49,6 +49,9 @@ struct EncodingRepair
 {
     std::vector<Misreading> chain;
     UnicodeString start;
+    // Places where the misreading lost a byte (dropped, or written as '?' or U+FFFD) that the
+    // repair cannot tell, left as U+FFFD, in the part of the text judged.
+    size_t unrestored = 0;
 };
 
 // The chains of at most two misreadings that best explain a text as the user sees it, best
@@ -62,9 +65,35 @@ bool LooksMisread(const UnicodeString &seen);
 // The text of bytes written in a single-byte charset (every charset but UTF-8).
 UnicodeString DecodeSingleByte(std::string_view bytes, Charset charset);
 
-// The text as it was before the misreadings; nullopt where they cannot have made it.
+// The text as it was before the misreadings; nullopt where they cannot have made it. A byte
+// that UTF-8 misread lost is restored where its word tells which it was; elsewhere U+FFFD
+// stands in its place, counted in `unrestored`.
 std::optional<UnicodeString> UndoMisreadings(UnicodeString seen,
-                                             const std::vector<Misreading> &chain);
+                                             const std::vector<Misreading> &chain,
+                                             size_t *unrestored = nullptr);
+
+// How to repair a text that may be misread in part (two files joined, one of them misread):
+// the chains its lines may need, best first. Where the text was misread as a whole (`whole`,
+// by the first chain), a line takes it wherever it reads no worse; otherwise a line takes a
+// chain only where it reads clearly better. None where the text looks right.
+struct RepairPlan
+{
+    std::vector<std::vector<Misreading>> chains;
+    bool whole = false;
+};
+RepairPlan PlanRepair(const UnicodeString &sample);
+
+// A text repaired line by line, and what was done. Pieces of a text, each ending after a line
+// break, may be repaired one after another into the same result.
+struct RepairedLines
+{
+    UnicodeString text;
+    size_t lines = 0; // that hold a character past ASCII
+    size_t changed = 0;
+    size_t unrestored = 0;         // as UndoMisreadings counts
+    std::vector<Misreading> chain; // the first that a line took
+};
+void RepairLines(std::u16string_view text, const RepairPlan &plan, RepairedLines &into);
 
 // "UTF-8 čtené jako Windows-1250", two steps joined by ", pak ".
 UnicodeString ChainInWords(const std::vector<Misreading> &chain);

@@ -136,25 +136,6 @@ private slots:
                                 << "";
     }
 
-    // A text that lost bytes when it was misread (here the second byte of ň, which Windows-1250
-    // lacks) is not "repaired" into another misreading; it is told as misread.
-    void lossyTextIsToldNotRepaired_data()
-    {
-        QTest::addColumn<QString>("seen");
-        QTest::addColumn<bool>("misread");
-        QTest::newRow("ň's second byte lost") << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ") << true;
-        QTest::newRow("Czech, right") << QString::fromUtf8("Žluťoučký kůň") << false;
-        QTest::newRow("Polish, right") << QString::fromUtf8("mają być odrzucane") << false;
-        QTest::newRow("ASCII") << "Zlutoucky kun" << false;
-    }
-
-    void lossyTextIsToldNotRepaired()
-    {
-        QFETCH(QString, seen);
-        QVERIFY(RepairEncoding(seen.toStdU16String()).empty());
-        QTEST(LooksMisread(seen.toStdU16String()), "misread");
-    }
-
     void repairEncoding()
     {
         QFETCH(QString, seen);
@@ -171,6 +152,87 @@ private slots:
         QVERIFY(whole);
         QCOMPARE(Q(*whole), repaired);
         QTEST(Q(ChainInWords(repairs.front().chain)), "chain");
+    }
+
+    // UTF-8 read as Windows-1250, which lacks 81 83 88 90 98, usually loses them: dropped, or
+    // written as '?' or U+FFFD. The byte is restored where its word tells which it was (after Ĺ:
+    // Ł Ń ň Ő Ř); elsewhere U+FFFD stays and is counted.
+    void lossyGarblingIsRestored_data()
+    {
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QString>("repaired");
+        QTest::addColumn<int>("unrestored");
+        const QString horse = QString::fromUtf8("Žluťoučký kůň");
+        QTest::newRow("dropped") << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ") << horse << 0;
+        QTest::newRow("written as U+FFFD")
+            << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ\uFFFD") << horse << 0;
+        QTest::newRow("written as ?") << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ?") << horse << 0;
+        QTest::newRow("Ř or Ł at a word's start, untold")
+            << QString::fromUtf8("ĹĂ­m a PlzeĹ") << QString::fromUtf8("\uFFFDím a Plzeň") << 1;
+    }
+
+    void lossyGarblingIsRestored()
+    {
+        QFETCH(QString, seen);
+        const std::vector<EncodingRepair> repairs = RepairEncoding(seen.toStdU16String());
+        QVERIFY(!repairs.empty());
+        QCOMPARE(Q(ChainInWords(repairs.front().chain)),
+                 QString::fromUtf8("UTF-8 čtené jako Windows-1250"));
+        size_t unrestored = 0;
+        const std::optional<UnicodeString> whole =
+            UndoMisreadings(seen.toStdU16String(), repairs.front().chain, &unrestored);
+        QVERIFY(whole);
+        QTEST(Q(*whole), "repaired");
+        QTEST(int(unrestored), "unrestored");
+        QTEST(int(repairs.front().unrestored), "unrestored");
+    }
+
+    // A text that reads as misread but that no repair restores is told as such.
+    void misreadTextIsTold_data()
+    {
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<bool>("misread");
+        QTest::newRow("misread letters alone") << QString::fromUtf8("ÄŤ Ĺ Ă") << true;
+        QTest::newRow("Czech, right") << QString::fromUtf8("Žluťoučký kůň") << false;
+        QTest::newRow("Polish, right") << QString::fromUtf8("mają być odrzucane") << false;
+        QTest::newRow("ASCII") << "Zlutoucky kun" << false;
+    }
+
+    void misreadTextIsTold()
+    {
+        QFETCH(QString, seen);
+        QVERIFY(RepairEncoding(seen.toStdU16String()).empty());
+        QTEST(LooksMisread(seen.toStdU16String()), "misread");
+    }
+
+    // Two texts joined, one misread: its lines are repaired, the other's left alone, whichever
+    // comes first; a text misread whole is repaired line by line alike.
+    void partlyMisreadTextByLines_data()
+    {
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QString>("repaired");
+        QTest::addColumn<int>("changed");
+        const QString right = QString::fromUtf8("Žluťoučký kůň úpěl.\nPříliš mnoho řečí škodí.\n");
+        const QString garbled =
+            QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ\u0088 ĂşpÄ›l.\r\nPĹ™Ă\u00ADliĹˇ mnoho "
+                              "Ĺ™eÄŤĂ\u00AD ĹˇkodĂ\u00AD.\r\n");
+        const QString mended =
+            QString::fromUtf8("Žluťoučký kůň úpěl.\r\nPříliš mnoho řečí škodí.\r\n");
+        QTest::newRow("right, then misread") << right + garbled << right + mended << 2;
+        QTest::newRow("misread, then right") << garbled + right << mended + right << 2;
+        QTest::newRow("misread whole") << garbled << mended << 2;
+        QTest::newRow("right whole") << right << right << 0;
+    }
+
+    void partlyMisreadTextByLines()
+    {
+        QFETCH(QString, seen);
+        const UnicodeString text = seen.toStdU16String();
+        RepairedLines repaired;
+        RepairLines(text, PlanRepair(text), repaired);
+        QTEST(Q(repaired.text), "repaired");
+        QTEST(int(repaired.changed), "changed");
+        QCOMPARE(int(repaired.unrestored), 0);
     }
 };
 

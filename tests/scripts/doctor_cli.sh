@@ -61,16 +61,24 @@ run 0 "Converted from Windows-1250" "$program" --repair cp1250
 printf 'P\xc4\xb9\xe2\x84\xa2\xc4\x82\xc2\xadli\xc4\xb9\xcb\x87\n' >misread
 run 2 "ascii-tabulka: standard output: No space left on device" \
     sh -c 'exec "$0" --repair misread >/dev/full' "$program"
-# Misread once more with the second byte of ň (C5 88) lost, as converters to Windows-1250 lose it.
+# Misread with the second byte of ň (C5 88) lost, as converters to Windows-1250 lose it: the
+# byte is restored from its word; where the word cannot tell (Ř or Ł), U+FFFD stays, exit 1.
 printf '\xc4\xb9\xcb\x9dlu\xc4\xb9\xc4\x84ou\xc3\x84\xc5\xa4k\xc4\x82\xcb\x9d k\xc4\xb9\xc5\xbb\xc4\xb9' >lossy
-run 1 "The text looks misread, but no repair restores it wholly." "$program" --repair lossy
-[ "$("$program" --repair lossy 2>/dev/null)" = "$(cat lossy)" ] || fail "--repair changed a lossy text"
-
-repaired=$(printf 'P\xc4\xb9\xe2\x84\xa2\xc4\x82\xc2\xadli\xc4\xb9\xcb\x87\n' \
-    | LANGUAGE=cs LC_ALL=C.UTF-8 "$program" --repair 2>"$folder/said")
-[ "$repaired" = "Příliš" ] || fail "--repair gave '$repaired'"
-[ "$(cat "$folder/said")" = "Opraveno: UTF-8 čtené jako Windows-1250" ] \
-    || fail "--repair said '$(cat "$folder/said")'"
+run 0 "Repaired: UTF-8 read as Windows-1250" "$program" --repair lossy
+[ "$("$program" --repair lossy 2>/dev/null)" = "Žluťoučký kůň" ] || fail "--repair of a lossy text"
+printf '\xc4\xb9\xc4\x82\xc2\xadm' >untold
+run 1 "Partly repaired (UTF-8 read as Windows-1250): 1 characters could not be restored" \
+    "$program" --repair untold
+# Two files joined, one misread: its lines are repaired, the other's left as they are.
+for line in 'Žluťoučký kůň úpěl ďábelské ódy.' 'Příliš mnoho řečí škodí.' 'Čtvrtek je den před pátkem.'; do
+    printf '%s\n' "$line"
+    printf '%s\n' "$line" | iconv -f UTF-8 -t CP1250 | iconv -f ISO-8859-1 -t UTF-8
+done >joined
+for line in 'Žluťoučký kůň úpěl ďábelské ódy.' 'Příliš mnoho řečí škodí.' 'Čtvrtek je den před pátkem.'; do
+    printf '%s\n%s\n' "$line" "$line"
+done >expected
+run 0 "Repaired 3 of 6 lines: Windows-1250 read as ISO 8859-1" "$program" --repair joined
+"$program" --repair joined 2>/dev/null | cmp -s - expected || fail "--repair of a text misread in part"
 for right in 'Grüße aus Köln' 'Cena: 1 200 Kč ± 5 %' 'Kiedy urządzenia USB mają być odrzucane'; do
     kept=$(printf '%s\n' "$right" | LANGUAGE= LC_ALL=C.UTF-8 "$program" --repair - 2>"$folder/said")
     [ "$kept" = "$right" ] || fail "--repair changed '$right' to '$kept'"
