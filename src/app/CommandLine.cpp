@@ -69,9 +69,10 @@ const char *HelpText()
         "  --detect [FILE...]\n"
         "                   print for each file the encoding its text is written in: ASCII,\n"
         "                   UTF-8, UTF-16LE or UTF-16BE, or a code page by the name iconv\n"
-        "                   knows (CP1250, ISO-8859-2, CP852, MAC-CENTRALEUROPE) or, for\n"
-        "                   Kamenický, which iconv lacks, the name recode knows (KEYBCS2);\n"
-        "                   ? where it cannot be told\n"
+        "                   knows (CP1250, ISO-8859-2, CP852, MAC-CENTRALEUROPE, CP1252)\n"
+        "                   or, for Kamenický, which iconv lacks, the name recode knows\n"
+        "                   (KEYBCS2); \"UTF-8, misread from CP1250\" for UTF-8 that holds\n"
+        "                   a text misread in that code page; ? where it cannot be told\n"
         "  --repair [FILE]  read the text, in UTF-8, UTF-16 with a byte-order mark or one of\n"
         "                   those code pages, write it in UTF-8, repaired where it was read\n"
         "                   in a wrong code page, and tell on standard error what was done\n"
@@ -211,8 +212,9 @@ bool IsUtf8(std::string_view bytes, bool whole)
            && Utf8ToUtf16(bytes.substr(0, cut));
 }
 
-// The encoding of the bytes, as --detect names it; nullptr where it cannot be told.
-const char *EncodingName(std::string_view bytes, bool whole)
+// The encoding of the bytes, as --detect names it; empty where it cannot be told. UTF-8 that
+// holds a misread text is "UTF-8, misread from CP1250": saved after it was read in that code page.
+std::string EncodingName(std::string_view bytes, bool whole)
 {
     if (bytes.substr(0, 2) == "\xFF\xFE")
         return "UTF-16LE";
@@ -222,10 +224,15 @@ const char *EncodingName(std::string_view bytes, bool whole)
         return "UTF-8";
     if (IsAscii(bytes))
         return "ASCII";
-    if (IsUtf8(bytes, whole))
-        return "UTF-8";
-    const CharsetGuess guess = GuessCharset(bytes);
-    return guess.answer == CharsetGuess::Answer::Found ? IconvName(guess.charset) : nullptr;
+    if (IsUtf8(bytes, whole)) {
+        const std::vector<EncodingRepair> repairs = RepairEncoding(Utf8ToUtf16Lenient(bytes), 1);
+        if (repairs.empty())
+            return "UTF-8";
+        return std::string("UTF-8, ") + gettext("misread from ")
+               + IconvName(repairs.front().chain.back().read);
+    }
+    const std::optional<Charset> charset = TellSingleByte(bytes);
+    return charset ? IconvName(*charset) : std::string();
 }
 
 void SayCannotRead(const char *name, const std::string &reason)
@@ -262,10 +269,11 @@ int Detect(const std::vector<const char *> &files)
             status = kTrouble;
             continue;
         }
-        const char *encoding = EncodingName(bytes, whole);
-        if (!encoding)
+        const std::string encoding = EncodingName(bytes, whole);
+        if (encoding.empty())
             status = std::max(status, kUnsure);
-        const std::string line = std::string(name) + ": " + (encoding ? encoding : "?") + "\n";
+        const std::string line =
+            std::string(name) + ": " + (encoding.empty() ? "?" : encoding) + "\n";
         if (!Written(line))
             return kTrouble;
     }
@@ -367,10 +375,9 @@ int Repair(const char *name)
     } else if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         mark = 3;
     } else if (!IsAscii(start) && !IsUtf8(start, whole)) {
-        const CharsetGuess guess = GuessCharset(start);
-        if (guess.answer == CharsetGuess::Answer::Found && guess.charset != Charset::Utf8) {
+        if (const std::optional<Charset> written = TellSingleByte(start)) {
             kind = PieceDecoder::Kind::SingleByte;
-            charset = guess.charset;
+            charset = *written;
         }
     }
     PieceDecoder decoder(kind, charset);

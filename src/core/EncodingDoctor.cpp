@@ -679,6 +679,57 @@ CharsetGuess GuessCharset(std::string_view bytes)
     return guess;
 }
 
+std::optional<Charset> TellSingleByte(std::string_view bytes)
+{
+    const CharsetGuess czech = GuessCharset(bytes);
+    // Each reading is judged in the language that reads it best, by its words past ASCII.
+    constexpr size_t kJudged = size_t{64} << 10;
+    const std::string_view judged = bytes.substr(0, kJudged);
+    constexpr std::array<Charset, 6> kCharsets = {Charset::Windows1250, Charset::Iso8859_2,
+                                                  Charset::Cp852,       Charset::Kamenicky,
+                                                  Charset::MacCe,       Charset::Windows1252};
+    struct Reading
+    {
+        Charset charset;
+        std::u16string words;
+        long score;
+    };
+    std::vector<Reading> readings;
+    for (const Charset charset : kCharsets) {
+        const UnicodeString text = DecodeSingleByte(judged, charset);
+        ChangedWords words(text, text);
+        const long score = BestLanguageScore(words.seen);
+        readings.push_back({charset, std::move(words.seen), score});
+    }
+    const auto best =
+        std::max_element(readings.begin(), readings.end(),
+                         [](const Reading &a, const Reading &b) { return a.score < b.score; });
+    auto chosen = best;
+    if (czech.answer == CharsetGuess::Answer::Found) {
+        const auto own = std::find_if(readings.begin(), readings.end(),
+                                      [&](const Reading &r) { return r.charset == czech.charset; });
+        if (own != readings.end() && best->score - own->score < kLeastGain)
+            chosen = own;
+    } else {
+        if (best->words.empty() || !ReadsWell(best->words))
+            return std::nullopt;
+        long second = std::numeric_limits<long>::min();
+        for (const Reading &reading : readings)
+            if (reading.words != best->words)
+                second = std::max(second, reading.score);
+        if (best->score - second < kLeastGain)
+            return std::nullopt;
+    }
+    // Where Windows-1252 reads it alike (German umlauts, French é), the language tells which
+    // it was written in.
+    const std::string_view language = languages::kLanguageNames[BestLanguage(chosen->words)];
+    const bool westEuropean =
+        language == "de" || language == "fr" || language == "es" || language == "en";
+    if (westEuropean && readings.back().words == chosen->words)
+        return Charset::Windows1252;
+    return chosen->charset;
+}
+
 bool LooksMisread(const UnicodeString &seen)
 {
     const std::u16string sample = Sample(seen);

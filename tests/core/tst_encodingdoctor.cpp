@@ -68,6 +68,37 @@ private slots:
         }
     }
 
+    // Czech's neighbours are told by the language their reading reads best in.
+    void tellSingleByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("charset"); // empty: cannot tell
+        QTest::newRow("German, Windows-1252")
+            << QByteArray("Soll der gew\xE4hlte Monat unver\xE4nderlich sein?") << "CP1252";
+        QTest::newRow("French, Windows-1252") << QByteArray("Les soci\xE9t\xE9s fran\xE7"
+                                                            "aises o\xF9 l'on")
+                                              << "CP1252";
+        QTest::newRow("Polish, Windows-1250") << QByteArray("Kiedy urz\xB9"
+                                                            "dzenia USB maj\xB9 by\xE6 odrzucane")
+                                              << "CP1250";
+        QTest::newRow("Polish, ISO 8859-2") << QByteArray("Kiedy urz\xB1"
+                                                          "dzenia USB maj\xB1 by\xE6 odrzucane")
+                                            << "ISO-8859-2";
+        QTest::newRow("Hungarian, Windows-1250")
+            << QByteArray("\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p") << "CP1250";
+        QTest::newRow("Czech, CP852")
+            << QByteArray("P\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5") << "CP852";
+        QTest::newRow("one byte") << QByteArray("\xE1") << "";
+    }
+
+    void tellSingleByte()
+    {
+        QFETCH(QByteArray, bytes);
+        const std::optional<Charset> charset =
+            TellSingleByte(std::string_view(bytes.data(), bytes.size()));
+        QTEST(charset ? QString::fromLatin1(IconvName(*charset)) : QString(), "charset");
+    }
+
     void repairEncoding_data()
     {
         QTest::addColumn<QString>("seen");

@@ -37,6 +37,15 @@ got=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect <cp1250) || fail "--detect - 
 [ "$got" = "-: CP1250" ] || fail "--detect of standard input said: $got"
 got=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect -- ascii) || fail "--detect -- exit code $?"
 [ "$got" = "ascii: ASCII" ] || fail "--detect -- said: $got"
+# Czech's neighbours in their own code pages, and UTF-8 holding a misread text.
+printf 'Soll der gew\xe4hlte Monat unver\xe4nderlich sein?' >german
+printf 'Kiedy urz\xb1dzenia USB maj\xb1 by\xe6 odrzucane' >polish
+printf 'P\xc4\xb9\xe2\x84\xa2\xc4\x82\xc2\xadli\xc4\xb9\xcb\x87 \xc4\xb9\xc4\xbelu\xc4\xb9\xc4\x84ou\xc3\x84\xc5\xa4k\xc4\x82\xcb\x9d' >twice
+expected='german: CP1252
+polish: ISO-8859-2
+twice: UTF-8, misread from CP1250'
+got=$(LANGUAGE= LC_ALL=C.UTF-8 "$program" --detect german polish twice) || fail "--detect exit code $?"
+[ "$got" = "$expected" ] || fail "--detect said: $got"
 mkfifo fifo
 # run <expected status> <expected standard error> <command...>: standard output is ignored.
 run() {
