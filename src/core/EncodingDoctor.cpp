@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -112,11 +113,9 @@ namespace languages {
 } // namespace languages
 
 // The class of a character to the models of the languages (LanguageModels.inc).
-int LanguageClass(char16_t c)
+int ClassPastTable(char16_t c)
 {
     using namespace languages;
-    if (c < std::size(kLanguageClassOf))
-        return kLanguageClassOf[c];
     if (std::u16string_view(kLanguageTypography).find(c) != std::u16string_view::npos)
         return kTypographyClass;
     if (c == 0xFFFD)
@@ -127,36 +126,83 @@ int LanguageClass(char16_t c)
     return kOtherLetterClass;
 }
 
-// How well the text reads in the language that reads it best, in hundredths of the natural
-// logarithm of its likelihood: what a repair must improve on, so that correct text of Czech's
-// neighbours (Polish "mają", Spanish "daño") or Czech with a symbol ("Kč ± 5 %") is not taken
-// for misread Czech. A control character, or a capital past ASCII after a small letter, reads
-// badly in all of them.
+// Looked up at once for every code unit, with what the scores need to know of each: its class,
+// whether it is a small letter, a capital past ASCII, or odd (a control character; not U+FFFD,
+// a place a misreading lost, which a repair may not restore).
+struct LanguageUnit
+{
+    unsigned char languageClass;
+    bool lower;
+    bool upperPastAscii;
+    bool odd;
+};
+
+const std::array<LanguageUnit, 0x10000> &LanguageUnits()
+{
+    static const auto units = [] {
+        auto table = std::make_unique<std::array<LanguageUnit, 0x10000>>();
+        for (size_t i = 0; i < table->size(); ++i) {
+            const auto c = static_cast<char16_t>(i);
+            const int k = i < std::size(languages::kLanguageClassOf)
+                              ? languages::kLanguageClassOf[i]
+                              : ClassPastTable(c);
+            (*table)[i] = {static_cast<unsigned char>(k), IsLower(c), IsUpperPastAscii(c),
+                           k == languages::kControlClass && c != 0xFFFD};
+        }
+        return table;
+    }();
+    return *units;
+}
+
+using LanguageSums = std::array<long, languages::kLanguages>;
+
+// How well the text reads in each language, in hundredths of the natural logarithm of its
+// likelihood. A control character, or a capital past ASCII after a small letter, reads badly
+// in all of them.
+LanguageSums LanguageScores(std::u16string_view text)
+{
+    using namespace languages;
+    const auto &units = LanguageUnits();
+    LanguageSums sums{};
+    int previous = kBoundaryClass;
+    bool lowerBefore = false;
+    for (const char16_t c : text) {
+        const LanguageUnit &unit = units[c];
+        const int k = unit.languageClass;
+        const long odd = unit.odd || (unit.upperPastAscii && lowerBefore) ? kOddCost : 0;
+        for (int language = 0; language < kLanguages; ++language)
+            sums[static_cast<size_t>(language)] += kLanguageFollows[language][previous][k] - odd;
+        lowerBefore = unit.lower;
+        previous = k;
+    }
+    for (int language = 0; language < kLanguages; ++language)
+        sums[static_cast<size_t>(language)] += kLanguageFollows[language][previous][kBoundaryClass];
+    return sums;
+}
+
 long LanguageScore(std::u16string_view text, int language)
 {
     using namespace languages;
+    const auto &units = LanguageUnits();
     const auto &follows = kLanguageFollows[language];
     long sum = 0;
     int previous = kBoundaryClass;
     bool lowerBefore = false;
     for (const char16_t c : text) {
-        const int k = LanguageClass(c);
-        sum += follows[previous][k];
-        // U+FFFD is a place a misreading lost, which a repair may not restore: not odd there.
-        if ((k == kControlClass && c != 0xFFFD) || (IsUpperPastAscii(c) && lowerBefore))
+        const LanguageUnit &unit = units[c];
+        sum += follows[previous][unit.languageClass];
+        if (unit.odd || (unit.upperPastAscii && lowerBefore))
             sum -= kOddCost;
-        lowerBefore = IsLower(c);
-        previous = k;
+        lowerBefore = unit.lower;
+        previous = unit.languageClass;
     }
     return sum + follows[previous][kBoundaryClass];
 }
 
 long BestLanguageScore(std::u16string_view text)
 {
-    long best = std::numeric_limits<long>::min();
-    for (int language = 0; language < languages::kLanguages; ++language)
-        best = std::max(best, LanguageScore(text, language));
-    return best;
+    const LanguageSums sums = LanguageScores(text);
+    return *std::max_element(sums.begin(), sums.end());
 }
 
 // A single-byte charset both ways: the code point of each byte (a byte the charset leaves
@@ -249,16 +295,8 @@ constexpr long kSureOfByte = 200;
 // The language that reads the text best.
 int BestLanguage(std::u16string_view text)
 {
-    int best = 0;
-    long bestScore = std::numeric_limits<long>::min();
-    for (int language = 0; language < languages::kLanguages; ++language) {
-        const long score = LanguageScore(text, language);
-        if (score > bestScore) {
-            bestScore = score;
-            best = language;
-        }
-    }
-    return best;
+    const LanguageSums sums = LanguageScores(text);
+    return static_cast<int>(std::max_element(sums.begin(), sums.end()) - sums.begin());
 }
 
 // UTF-8 read as a charset that leaves some bytes undefined (Windows-1250 lacks 81 83 88 90 98)
@@ -488,8 +526,10 @@ std::u16string Sample(const UnicodeString &text)
         bool wanted = false;
         for (; end < text.size() && !IsAsciiSpace(text[end]); ++end)
             wanted = wanted || text[end] >= 0x80;
+        // A word longer than the sample (a run of marks without a space) gives its start.
         if (wanted)
-            (sample += std::u16string_view(text).substr(start, end - start)) += u' ';
+            (sample += std::u16string_view(text).substr(start, std::min(end - start, kSample))) +=
+                u' ';
         start = end + 1;
     }
     return sample;
@@ -507,8 +547,7 @@ constexpr long kNoGain = std::numeric_limits<long>::min();
 class Judge
 {
 public:
-    explicit Judge(std::u16string_view seen) : m_seen(seen), m_base(Score(seen)), m_odd(Odd(seen))
-    {}
+    explicit Judge(std::u16string_view seen) : m_seen(seen) {}
 
     // kNoGain where the repair is not clearly better: it must read more Czech, and read
     // better in the language that reads it best than the text as it stands in its own, judged
@@ -517,10 +556,14 @@ public:
     long Gain(std::u16string_view repaired, const std::vector<Misreading> &chain) const
     {
         // A repair never leaves more odd characters than it found.
-        if (repaired == m_seen || Odd(repaired) > m_odd)
+        if (!m_odd)
+            m_odd = Odd(m_seen);
+        if (repaired == m_seen || Odd(repaired) > *m_odd)
             return kNoGain;
+        if (!m_base)
+            m_base = Score(m_seen);
         const long steps = static_cast<long>(chain.size() - 1) * kSecondStep;
-        const long gain = Score(repaired) - m_base - steps;
+        const long gain = Score(repaired) - *m_base - steps;
         if (gain < kLeastGain)
             return kNoGain;
         const ChangedWords changed(m_seen, repaired);
@@ -548,8 +591,9 @@ private:
     }
 
     std::u16string_view m_seen;
-    long m_base;
-    long m_odd;
+    // How Czech the text reads as it stands, and its odd characters: asked for once, if at all.
+    mutable std::optional<long> m_base;
+    mutable std::optional<long> m_odd;
 };
 
 // A line of text and the break that ends it (none for the last).
@@ -892,7 +936,11 @@ void RepairLines(std::u16string_view text, const RepairPlan &plan, RepairedLines
                 UndoMisreadings(UnicodeString(line.text), chain, &lost);
             if (!undone || *undone == line.text)
                 continue;
-            if (plan.whole ? !judge.NoWorse(*undone) : judge.Gain(*undone, chain) == kNoGain)
+            // In a text misread whole, a line that undoes into UTF-8 (but for bytes lost) was
+            // misread: the bytes of text in a code page hardly ever make UTF-8.
+            const bool fromUtf8 = chain.front().written == Charset::Utf8;
+            if (plan.whole ? !fromUtf8 && !judge.NoWorse(*undone)
+                           : judge.Gain(*undone, chain) == kNoGain)
                 continue;
             (into.text += *undone) += line.lineBreak;
             ++into.changed;
