@@ -1,7 +1,11 @@
-"""How well the encoding doctor tells code pages and repairs misread text, side by side with
-enca -L cs and uchardet, on Czech text the doctor's model never saw: sentences and paragraphs of
-Debian's Czech manual pages (manpages-cs; the model counts fortunes-cs).
-Usage: encoding_doctor.py <program> [sentences]   (run by ./bench)"""
+"""How well the encoding doctor does, side by side with the tools users already have, on text its
+models never saw: Czech sentences and paragraphs of Debian's Czech manual pages (manpages-cs);
+the neighbours' fortunes and manual pages that language-models.py left out (every fourth), and
+manual pages of languages it counted none of (manpages-pl, -de, -es, English).
+First what matters most, correct text left alone; then repairs of one and two misreadings,
+of the neighbours' text, of text that lost bytes, of text misread in part and of single words;
+then detection by length beside enca, uchardet, ICU, chardet and charset-normalizer.
+Usage: encoding_doctor.py <program> [sentences] [icu_detect]   (run by ./bench)"""
 import collections
 import glob
 import gzip
@@ -13,9 +17,11 @@ import sys
 import tempfile
 
 PROGRAM = sys.argv[1]
-SENTENCES = int(sys.argv[2]) if len(sys.argv) > 2 else 400
+SENTENCES = int(sys.argv[2]) if len(sys.argv) > 2 else 300
+ICU = sys.argv[3] if len(sys.argv) > 3 else None
 HERE = os.path.dirname(os.path.abspath(__file__))
-random.seed(20261215)
+FORTUNES = "/usr/share/games/fortunes"
+random.seed(20261217)
 
 # The six code pages, from the program's own tables (Kamenický is in no codec Python has).
 PAGES = {}
@@ -37,17 +43,21 @@ def encode(text, name):
     return bytes(reverse[ord(c)] for c in text)
 
 
-def decode(data, name):
+def decode(data, name, lost=None):
+    """Bytes read in a code page; a byte it leaves undefined reads as the C1 control of its
+    number, or, where `lost` is given, as what a lossy converter makes of it ('' or '?' or
+    U+FFFD)."""
     if name == "UTF-8":
         return data.decode("utf-8")
     label = READERS[name]
     if label == "latin-1":
         return data.decode("latin-1")
     if label == "cp1252":
-        return "".join(data[i:i + 1].decode("cp1252", errors="ignore") or chr(data[i])
-                       for i in range(len(data)))
+        return "".join(data[i:i + 1].decode("cp1252", errors="ignore")
+                       or (chr(data[i]) if lost is None else lost) for i in range(len(data)))
     table = PAGES[label]
-    return "".join(chr(b if table[b] == 0xFFFF else table[b]) for b in data)
+    return "".join((chr(b) if lost is None else lost) if table[b] == 0xFFFF else chr(table[b])
+                   for b in data)
 
 
 def plain(text):
@@ -71,101 +81,112 @@ def troff_text(path):
     return lines
 
 
-lines = []
-for path in sorted(glob.glob("/usr/share/man/cs/man*/*.gz")):
-    lines += troff_text(path) + [""]
-text = " ".join(lines)
-czech = re.compile("[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]")
-sentences = [s for s in re.split(r"(?<=[.!?])\s+", text)
-             if 20 <= len(s) <= 150 and czech.search(s) and "\\" not in s]
-paragraphs, block = [], []
-for line in lines:
-    if line:
-        block.append(line)
-        continue
-    joined = " ".join(block)
-    if 300 <= len(joined) <= 1500 and czech.search(joined) and "\\" not in joined:
-        paragraphs.append(joined)
-    block = []
-sentences = random.sample(sorted(set(sentences)), min(SENTENCES, len(set(sentences))))
-paragraphs = random.sample(sorted(set(paragraphs)), min(SENTENCES // 4, len(set(paragraphs))))
-english = []
-for path in sorted(glob.glob("/usr/share/man/man1/*.gz"))[:200]:
-    for s in re.split(r"(?<=[.!?])\s+", " ".join(troff_text(path))):
-        if 20 <= len(s) <= 150 and "\\" not in s:
-            english.append(s)
-english = random.sample(sorted(set(english)), min(200, len(set(english))))
-german = []
-for path in sorted(glob.glob("/usr/share/man/de/man*/*.gz")):
-    for s in re.split(r"(?<=[.!?])\s+", " ".join(troff_text(path))):
-        if 20 <= len(s) <= 150 and "\\" not in s and re.search("[äöüßÄÖÜ]", s):
-            german.append(s)
-german = random.sample(sorted(set(german)), min(400, len(set(german))))
-print(f"cases: {len(sentences)} sentences, {len(paragraphs)} paragraphs of manpages-cs; "
-      f"{len(english)} English sentences of the English manual pages, {len(german)} German ones "
-      "with umlauts or ß")
-
-NAMES = {"UTF-8": "UTF-8", "CP1250": "CP1250", "WINDOWS-1250": "CP1250",
-         "ISO-8859-2": "ISO-8859-2", "IBM852": "CP852", "CP852": "CP852", "KEYBCS2": "KEYBCS2",
-         "MAC-CENTRALEUROPE": "MAC-CENTRALEUROPE", "MACCE": "MAC-CENTRALEUROPE",
-         "MAC-CE": "MAC-CENTRALEUROPE"}
+def manual(language, held_out=False):
+    """The lines of a language's manual pages; with held_out, only those language-models.py
+    left out (every fourth)."""
+    lines = []
+    paths = sorted(glob.glob(f"/usr/share/man/{language}/man*/*.gz" if language
+                             else "/usr/share/man/man1/*.gz"))
+    for i, path in enumerate(paths[:400] if not language else paths):
+        if not held_out or i % 4 == 3:
+            lines += troff_text(path) + [""]
+    return lines
 
 
-def right(named, truth, data):
-    """Named the code page the bytes were written in, or one that reads them alike."""
-    named = NAMES.get(named.strip().upper(), "")
-    if named == truth:
-        return True
-    try:
-        return named in WRITTEN and decode(data, named) == decode(data, truth)
-    except (UnicodeDecodeError, KeyError, ValueError):
-        return False
+def fortunes(paths):
+    """The fortunes language-models.py left out (every fourth)."""
+    out = []
+    for path in paths:
+        if path.endswith((".dat", ".u8")):
+            continue
+        try:
+            with open(path, encoding="utf-8") as f:
+                records = f.read().split("\n%\n")
+        except (UnicodeDecodeError, IsADirectoryError):
+            continue
+        out += [r for i, r in enumerate(records) if i % 4 == 3]
+    return out
 
 
-def tool(command, path):
-    out = subprocess.run(command + [path], capture_output=True, text=True).stdout.strip()
-    return out.split(":")[-1].strip() if command[0] == PROGRAM else out
+def sentences_of(texts, wanted, most):
+    found = set()
+    for text in texts:
+        for s in re.split(r"(?<=[.!?])\s+", " ".join(text.split())):
+            if 20 <= len(s) <= 150 and "\\" not in s and re.search(wanted, s):
+                found.add(s)
+    return random.sample(sorted(found), min(most, len(found)))
 
 
-print("\n== Detection: right answers (the code page, or one that reads the bytes alike)")
-print(f"{'code page':<20}{'length':<11}{'cases':>6}{'program':>10}{'enca':>10}{'uchardet':>10}")
-misses = []
-with tempfile.TemporaryDirectory() as folder:
-    for truth in WRITTEN:
-        for kind, cases in (("sentence", sentences), ("paragraph", paragraphs)):
-            scores = collections.Counter()
-            files = []
-            for i, case in enumerate(cases):
-                try:
-                    data = encode(plain(case) if truth in ("CP852", "KEYBCS2") else case, truth)
-                except (KeyError, UnicodeEncodeError):
-                    continue
-                path = os.path.join(folder, f"{kind}{i}.{truth}")
-                with open(path, "wb") as f:
-                    f.write(data)
-                files.append((path, data))
-            answers = subprocess.run([PROGRAM, "--detect"] + [p for p, _ in files],
-                                     capture_output=True, text=True).stdout.splitlines()
-            for (path, data), answer in zip(files, answers):
-                ours = right(answer.rsplit(": ", 1)[-1], truth, data)
-                scores["program"] += ours
-                scores["enca"] += right(tool(["enca", "-L", "cs", "-i"], path), truth, data)
-                scores["uchardet"] += right(tool(["uchardet"], path), truth, data)
-                if not ours and len(misses) < 12:
-                    misses.append(f"{truth} {kind}: {answer.rsplit(': ', 1)[-1]} for "
-                                  f"{decode(data, truth)[:70]!r}")
-            n = len(files)
-            print(f"{truth:<20}{kind:<11}{n:>6}" + "".join(
-                f"{100 * scores[t] / n:>9.1f}%" for t in ("program", "enca", "uchardet")))
-print("misses:" if misses else "no misses")
-for miss in misses:
-    print("  " + miss)
+def paragraphs_of(lines, wanted, most):
+    found, block = set(), []
+    for line in lines + [""]:
+        if line:
+            block.append(line)
+            continue
+        joined = " ".join(block)
+        if 300 <= len(joined) <= 1500 and re.search(wanted, joined) and "\\" not in joined:
+            found.add(joined)
+        block = []
+    return random.sample(sorted(found), min(most, len(found)))
+
+
+CZECH = "[áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ]"
+czech_lines = manual("cs")
+sentences = sentences_of([" ".join(czech_lines)], CZECH, SENTENCES)
+paragraphs = paragraphs_of(czech_lines, CZECH, SENTENCES // 4)
+words = sorted({w for s in sentences for w in re.findall(r"\w+", s) if re.search(CZECH, w)
+                and len(w) >= 4})
+words = random.sample(words, min(SENTENCES, len(words)))
+file_names = [f"{a}_{b}.txt".lower() for a, b in zip(words[::2], words[1::2])]
+symbols = [" ± 5 %", " © 2024", " (®)", " ¬", " a¦b", " 3 µm", " 20 °C", " §5", " 5 × 3",
+           " 10 €", " ™", " → dál", " ≤ 2", " 😀"]
+neighbours = {
+    "Slovak": sentences_of(fortunes([FORTUNES + "/cs/klasik-sk"]), "[ľĺôäŕ]", SENTENCES),
+    "Polish": sentences_of(fortunes(sorted(glob.glob(FORTUNES + "/pl/*")))
+                           + [" ".join(manual("pl"))], "[ąęłńśźżć]", SENTENCES),
+    "Hungarian": sentences_of([" ".join(manual("hu", True))], "[őűáéíóöü]", SENTENCES),
+    "German": sentences_of(fortunes(sorted(glob.glob(FORTUNES + "/de/*")))
+                           + [" ".join(manual("de"))], "[äöüßÄÖÜ»«]", SENTENCES),
+    "French": sentences_of([" ".join(manual("fr", True))], "[éèàçêô«»]", SENTENCES),
+    "Spanish": sentences_of(fortunes(sorted(glob.glob(FORTUNES + "/es/*")))
+                            + [" ".join(manual("es"))], "[ñáéíóú¿¡]", SENTENCES),
+    "English": sentences_of([" ".join(manual(None))], ".", SENTENCES),
+}
+print(f"cases: {len(sentences)} Czech sentences, {len(paragraphs)} paragraphs, {len(words)} "
+      "words of manpages-cs; " + ", ".join(f"{len(v)} {k}" for k, v in neighbours.items())
+      + " sentences")
 
 
 def repair(seen):
-    run = subprocess.run([PROGRAM, "--repair"], input=seen, capture_output=True, text=True)
-    return run.stdout, run.stderr
+    run = subprocess.run([PROGRAM, "--repair"], input=seen, capture_output=True, text=True,
+                         env=dict(os.environ, LANGUAGE="", LC_ALL="C.UTF-8"))
+    return run.stdout, run.stderr.strip()
 
+
+def rate(done, total):
+    return f"{done}/{total} ({100 * done / max(total, 1):.1f}%)"
+
+
+print("\n== Correct text left alone (aim: all of Czech, at least 99.5% of every other language)")
+print(f"{'text':<26}{'left alone':>22}")
+harm = [("Czech sentences", sentences), ("Czech paragraphs", paragraphs),
+        ("Czech with a symbol", [s + random.choice(symbols) for s in sentences])]
+harm += [(name, cases) for name, cases in neighbours.items()]
+harm += [("emoji and symbols", [random.choice(symbols).strip() + " " + s + " 👍"
+                                for s in neighbours["English"][:100]])]
+for title, cases in harm:
+    kept, changed = 0, []
+    for text in cases:
+        out, _ = repair(text)
+        kept += out == text
+        if out != text and len(changed) < 3:
+            at = next((i for i, (a, b) in enumerate(zip(text, out)) if a != b),
+                      min(len(text), len(out)))
+            at = max(0, at - 20)
+            changed.append(f"{text[at:at + 50]!r} became {out[at:at + 50]!r}")
+    print(f"{title:<26}{rate(kept, len(cases)):>22}")
+    for change in changed:
+        print("    " + change)
 
 ONE_STEP = [("UTF-8", "CP1250"), ("UTF-8", "ISO-8859-2"), ("UTF-8", "CP1252"),
             ("UTF-8", "ISO-8859-1"), ("UTF-8", "CP437"), ("UTF-8", "CP852"),
@@ -177,46 +198,180 @@ TWO_STEP = [(("UTF-8", "CP1250"), ("UTF-8", "CP1250")), (("UTF-8", "CP1252"), ("
             (("CP1250", "ISO-8859-2"), ("UTF-8", "CP1250")), (("CP852", "CP1250"), ("UTF-8", "CP1250"))]
 
 
-def garble(text, chain):
-    for written, read in chain:
-        text = decode(encode(text, written), read)
+def garble(text, chain, lost=None):
+    for i, (written, read) in enumerate(chain):
+        text = decode(encode(text, written), read, lost if i == len(chain) - 1 else None)
     return text
 
 
-print("\n== Repair: exact repairs of misread sentences, and correct text left alone")
-sample = sentences[:120]
-for title, chains in (("one misreading", [[c] for c in ONE_STEP]),
-                      ("two misreadings", [list(c) for c in TWO_STEP])):
-    done = total = 0
-    missed = []
+def repairs(title, cases, aim):
+    """cases: (what the user sees, what it was); exact repairs counted."""
+    done, missed = 0, []
+    for seen, source in cases:
+        out, _ = repair(seen)
+        if out == source:
+            done += 1
+        elif len(missed) < 3:
+            missed.append(f"{seen[:40]!r} gave {out[:40]!r}")
+    print(f"{title:<34}{rate(done, len(cases)):>20}   aim {aim}")
+    for miss in missed:
+        print("    " + miss)
+
+
+def garbled(texts, chains, lost=None):
+    cases = []
     for chain in chains:
-        for sentence in sample:
-            source = plain(sentence) if any(p in ("CP852", "KEYBCS2", "CP437") for s in chain
-                                             for p in s) else sentence
+        for text in texts:
+            source = plain(text) if any(p in ("CP852", "KEYBCS2", "CP437")
+                                        for step in chain for p in step) else text
             try:
-                seen = garble(source, chain)
+                seen = garble(source, chain, lost)
             except (KeyError, UnicodeEncodeError, UnicodeDecodeError):
                 continue
-            if seen == source or "\x00" in seen:
-                continue
-            total += 1
-            out, _ = repair(seen)
-            if out == source:
-                done += 1
-            elif len(missed) < 6:
-                missed.append(f"{' then '.join(w + '>' + r for w, r in chain)}: {seen[:40]!r} "
-                              f"gave {out[:40]!r}")
-    print(f"{title:<20}{done}/{total} exact ({100 * done / max(total, 1):.1f}%)")
-    for miss in missed:
-        print("  " + miss)
-alone = kept = 0
-changed = []
-for text in sentences + paragraphs + english + german:
-    out, _ = repair(text)
-    alone += 1
-    kept += out == text
-    if out != text and len(changed) < 6:
-        changed.append(f"{text[:50]!r} became {out[:50]!r}")
-print(f"{'left alone':<20}{kept}/{alone} ({100 * kept / alone:.2f}%)")
-for change in changed:
-    print("  " + change)
+            if seen != source and "\x00" not in seen:
+                cases.append((seen, source))
+    return cases
+
+
+print("\n== Repairs: exact, the text as it was written")
+sample = sentences[:120]
+repairs("Czech, one misreading", garbled(sample, [[c] for c in ONE_STEP]), "all")
+repairs("Czech, two misreadings", garbled(sample, [list(c) for c in TWO_STEP]), "all")
+for name in ("Slovak", "Polish", "Hungarian", "German", "French", "Spanish"):
+    chains = [[("UTF-8", "CP1250")], [("UTF-8", "CP1252")], [("UTF-8", "ISO-8859-2")]]
+    repairs(f"{name}, UTF-8 misread", garbled(neighbours[name][:60], chains), "95%")
+lossy = []
+for mark in ("", "?", "\ufffd"):
+    lossy += [c for c in garbled(sample, [[("UTF-8", "CP1250")]], mark)
+              if any(ch in c[1] for ch in "ňŘŁŃŐÁ")]
+repairs("Czech, UTF-8 misread, bytes lost", lossy, "90%")
+partial = []
+for i in range(0, len(paragraphs) - 1, 2):
+    lines = re.split(r"(?<=[.!?])\s+", paragraphs[i])[:8]
+    text = "".join(line + "\n" for line in lines)
+    seen = "".join((garble(line, [("UTF-8", "CP1250")]) if k % 2 else line) + "\n"
+                   for k, line in enumerate(lines))
+    if seen != text:
+        partial.append((seen, text))
+repairs("Czech, every other line misread", partial, "90%")
+repairs("Czech words, one misreading",
+        garbled(words, [[("UTF-8", "CP1250")], [("UTF-8", "CP1252")], [("UTF-8", "ISO-8859-2")],
+                        [("CP1250", "ISO-8859-2")], [("CP852", "CP1250")]]), "97%")
+repairs("file names, UTF-8 misread", garbled(file_names, [[("UTF-8", "CP1250")],
+                                                         [("UTF-8", "CP1252")]]), "97%")
+
+NAMES = {"UTF-8": "UTF-8", "CP1250": "CP1250", "WINDOWS-1250": "CP1250",
+         "ISO-8859-2": "ISO-8859-2", "IBM852": "CP852", "CP852": "CP852", "KEYBCS2": "KEYBCS2",
+         "MAC-CENTRALEUROPE": "MAC-CENTRALEUROPE", "MACCE": "MAC-CENTRALEUROPE",
+         "MAC-CE": "MAC-CENTRALEUROPE", "X-MAC-CE": "MAC-CENTRALEUROPE",
+         "CP1252": "CP1252", "WINDOWS-1252": "CP1252", "ISO-8859-1": "ISO-8859-1",
+         "ASCII": "ASCII", "US-ASCII": "ASCII", "UTF-16LE": "UTF-16LE", "UTF-16BE": "UTF-16BE",
+         "UTF-16": "UTF-16", "LATIN2": "ISO-8859-2", "LATIN1": "ISO-8859-1", "CP-1250": "CP1250"}
+
+
+def right(named, truth, data):
+    """Named the encoding the bytes were written in, or one that reads them alike."""
+    named = NAMES.get(named.strip().upper().replace("_", "-"), named.strip().upper())
+    if named == truth or (truth == "ASCII" and named == "UTF-8"):
+        return True
+    if truth.startswith("UTF-16"):
+        return named == "UTF-16"
+    try:
+        return decode(data, named) == decode(data, truth)
+    except (UnicodeDecodeError, KeyError, ValueError):
+        return False
+
+
+def peer_answers(folder, paths):
+    """What each tool names for each file."""
+    answers = {"program": [], "enca": [], "uchardet": [], "ICU": [], "chardet": [],
+               "normalizer": []}
+    ours = subprocess.run([PROGRAM, "--detect"] + paths, capture_output=True, text=True).stdout
+    answers["program"] = [line.rsplit(": ", 1)[-1] for line in ours.splitlines()]
+    for path in paths:
+        enca = subprocess.run(["enca", "-L", "cs", "-e", path], capture_output=True,
+                              text=True).stdout.strip().split("/")[0]
+        answers["enca"].append({"macce": "MAC-CENTRALEUROPE", "keybcs2": "KEYBCS2",
+                                "ibm852": "CP852", "iso88592": "ISO-8859-2"}.get(
+                                    enca.lower().replace("-", ""), enca))
+        answers["uchardet"].append(subprocess.run(["uchardet", path], capture_output=True,
+                                                  text=True).stdout.strip())
+    if ICU:
+        answers["ICU"] = subprocess.run([ICU] + paths, capture_output=True,
+                                        text=True).stdout.splitlines()
+    script = ("import sys, chardet, charset_normalizer\n"
+              "for p in sys.argv[1:]:\n"
+              "    data = open(p, 'rb').read()\n"
+              "    a = chardet.detect(data)['encoding'] or '?'\n"
+              "    best = charset_normalizer.from_bytes(data).best()\n"
+              "    print(a, best.encoding if best else '?')\n")
+    out = subprocess.run(["/usr/bin/python3", "-c", script] + paths, capture_output=True,
+                         text=True).stdout.splitlines()
+    answers["chardet"] = [line.split()[0] for line in out]
+    answers["normalizer"] = [line.split()[1].replace("cp", "CP") for line in out]
+    return answers
+
+
+TOOLS = ["program", "enca", "uchardet", "ICU", "chardet", "normalizer"]
+print("\n== Detection: right answers (the encoding, or one that reads the bytes alike)")
+print(f"{'text':<34}{'cases':>6}" + "".join(f"{t:>11}" for t in TOOLS))
+misses = []
+with tempfile.TemporaryDirectory() as folder:
+    def detect(title, cases, truth):
+        paths, datas = [], []
+        for i, data in enumerate(cases):
+            path = os.path.join(folder, f"{len(misses)}-{i}")
+            with open(path, "wb") as f:
+                f.write(data)
+            paths.append(path)
+            datas.append(data)
+        answers = peer_answers(folder, paths)
+        scores = collections.Counter()
+        for tool in TOOLS:
+            for k, data in enumerate(datas):
+                if k < len(answers[tool]):
+                    scores[tool] += right(answers[tool][k], truth, data)
+        n = len(datas)
+        cells = "".join(f"{100 * scores[t] / n:>10.1f}%" if answers[t] else f"{'-':>11}"
+                        for t in TOOLS)
+        print(f"{title:<34}{n:>6}{cells}")
+        for k, data in enumerate(datas):
+            if not right(answers["program"][k], truth, data) and len(misses) < 12:
+                misses.append(f"{title}: {answers['program'][k]} for {data[:50]!r}")
+
+    for truth in WRITTEN:
+        for kind, texts in (("word", words), ("file name", file_names),
+                            ("sentence", sentences), ("paragraph", paragraphs)):
+            cases = []
+            for text in texts[:150]:
+                try:
+                    cases.append(encode(plain(text) if truth in ("CP852", "KEYBCS2") else text,
+                                        truth))
+                except (KeyError, UnicodeEncodeError):
+                    pass
+            detect(f"Czech {kind}, {truth}", cases, truth)
+        document = "\n".join(paragraphs[:40])
+        try:
+            detect(f"Czech document, {truth}",
+                   [encode(plain(document) if truth in ("CP852", "KEYBCS2") else document,
+                           truth)], truth)
+        except (KeyError, UnicodeEncodeError):
+            pass
+    for name, page in (("German", "CP1252"), ("French", "CP1252"), ("Spanish", "CP1252"),
+                       ("Polish", "CP1250"), ("Polish", "ISO-8859-2"), ("Hungarian", "CP1250")):
+        cases = []
+        for text in neighbours[name][:150]:
+            try:
+                cases.append(text.encode("cp1252") if page == "CP1252" else encode(text, page))
+            except (KeyError, UnicodeEncodeError):
+                pass
+        detect(f"{name} sentence, {page}", cases, page)
+        detect(f"{name} sentence, UTF-8", [t.encode("utf-8") for t in neighbours[name][:150]],
+               "UTF-8")
+    detect("ASCII sentence", [plain(s).encode("ascii", errors="ignore")
+                              for s in neighbours["English"][:150]], "ASCII")
+    detect("Czech sentence, UTF-16LE with mark",
+           [b"\xff\xfe" + s.encode("utf-16-le") for s in sentences[:150]], "UTF-16LE")
+print("misses:" if misses else "no misses")
+for miss in misses:
+    print("  " + miss)

@@ -19,12 +19,14 @@ FORTUNES = "/usr/share/games/fortunes"
 LETTERS = ("àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿß"
            "ăąćčďđęěğıĺľłńňőœŕřśşšţťůűźżž")
 # Typography every language here uses; what is left of the symbols is one class.
-TYPOGRAPHIC = "–—„“”‚‘’…«»‹›•·§°×€"
+TYPOGRAPHIC = "–—„“”‚‘’…«»‹›•·§°×€µ"  # µ as the prefix of a unit (µm), not a letter
 # A no-break space is a class of its own: between words it is rare, and a misreading makes one of
 # a letter (CP852's á read as Windows-1250), so where a repair makes or takes one it shows.
 BOUNDARY, DIGIT, PUNCTUATION, SYMBOL, TYPOGRAPHY, CONTROL, OTHER_LETTER, NO_BREAK_SPACE = range(8)
 FIRST_ASCII_LETTER = 8
 FIRST_LETTER = FIRST_ASCII_LETTER + 26
+# The least likely a pair is taken to be: e^-12.
+RAREST = -1200
 CLASSES = FIRST_LETTER + len(LETTERS)
 # The languages, each with what it is counted from: fortune files, or manual pages (troff).
 LANGUAGES = [
@@ -119,17 +121,27 @@ def table(text):
         c = char_class(ch)
         counts[previous][c] += 1
         previous = c
+    # Witten-Bell: a class seldom seen, or seen followed by few others, leans on how common
+    # each class is in the language at all, so that a small corpus (Slovak) does not read
+    # anything at all as likely.
+    seen = [sum(counts[a][b] for a in range(CLASSES)) for b in range(CLASSES)]
+    whole = sum(seen)
+    alone = [(n + 0.5) / (whole + 0.5 * CLASSES) for n in seen]
     rows = []
     for row in counts:
-        total = sum(row) + 0.5 * CLASSES
-        rows.append([round(100 * math.log((n + 0.5) / total)) for n in row])
+        total = sum(row)
+        kinds = sum(1 for n in row if n) or 1
+        rows.append([round(100 * math.log((n + kinds * alone[b]) / (total + kinds)))
+                     for b, n in enumerate(row)])
     # A symbol standing apart, after or before a space, a digit or punctuation ("© 2024", "(®)",
     # "± 5 %", "20 °C"), is as likely as ASCII punctuation there: the corpora hold few symbols,
-    # correct text many.
+    # correct text many. Typography too.
     for apart in (BOUNDARY, DIGIT, PUNCTUATION):
-        rows[apart][SYMBOL] = max(rows[apart][SYMBOL], rows[apart][PUNCTUATION])
-        rows[SYMBOL][apart] = max(rows[SYMBOL][apart], rows[PUNCTUATION][apart])
-    return rows
+        for kind in (SYMBOL, TYPOGRAPHY):
+            rows[apart][kind] = max(rows[apart][kind], rows[apart][PUNCTUATION])
+            rows[kind][apart] = max(rows[kind][apart], rows[PUNCTUATION][apart])
+    # What the corpora never hold is rare, not impossible: no one pair decides alone.
+    return [[max(v, RAREST) for v in row] for row in rows]
 
 
 with open("src/core/LanguageModels.inc", "w") as out:

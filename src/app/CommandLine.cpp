@@ -208,8 +208,10 @@ bool IsUtf8(std::string_view bytes, bool whole)
         if ((b & 0xC0) != 0x80)
             break;
     }
+    // A cut character counts only after others that show the text is UTF-8: a word in a
+    // code page may well end in a byte that starts one.
     return (!whole || cut + 4 > bytes.size()) && cut < bytes.size()
-           && Utf8ToUtf16(bytes.substr(0, cut));
+           && !IsAscii(bytes.substr(0, cut)) && Utf8ToUtf16(bytes.substr(0, cut));
 }
 
 // The encoding of the bytes, as --detect names it; empty where it cannot be told. UTF-8 that
@@ -224,7 +226,9 @@ std::string EncodingName(std::string_view bytes, bool whole)
         return "UTF-8";
     if (IsAscii(bytes))
         return "ASCII";
-    if (IsUtf8(bytes, whole)) {
+    // Cut inside its last character, UTF-8 is still UTF-8, unless a code page reads it.
+    const bool utf8 = Utf8ToUtf16(bytes).has_value();
+    if (utf8 || (IsUtf8(bytes, whole) && !TellSingleByte(bytes))) {
         const std::vector<EncodingRepair> repairs = RepairEncoding(Utf8ToUtf16Lenient(bytes), 1);
         if (repairs.empty())
             return "UTF-8";

@@ -198,8 +198,11 @@ private slots:
         QTest::newRow("written as U+FFFD")
             << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ\uFFFD") << horse << 0;
         QTest::newRow("written as ?") << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ?") << horse << 0;
-        QTest::newRow("Ř or Ł at a word's start, untold")
-            << QString::fromUtf8("ĹĂ­m a PlzeĹ") << QString::fromUtf8("\uFFFDím a Plzeň") << 1;
+        QTest::newRow("Ř at a word's start")
+            << QString::fromUtf8("ĹĂ­m a PlzeĹ") << QString::fromUtf8("Řím a Plzeň") << 0;
+        QTest::newRow("a letter alone in brackets, untold")
+            << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ (Ĺ)")
+            << QString::fromUtf8("Žluťoučký kůň (\uFFFD)") << 1;
     }
 
     void lossyGarblingIsRestored()

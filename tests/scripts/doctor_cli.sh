@@ -20,7 +20,7 @@ printf 'P\xa9\xa1li\xa8 \x91lu\x9fou\x87k\x98 k\x96\xa4' >kamenicky
 printf 'P\xde\x92li\xe4 \xeclu\xe9ou\x8bk\xf9 k\xf3\xcb' >macce
 printf 'Prilis zlutoucky kun' >ascii
 printf '\xff\xfeP\x00\x59\x01' >utf16le
-printf 'P\xc5\x99\xc3' >cut
+cat utf8 >cut; printf ' \xc3' >>cut
 expected='utf8: UTF-8
 cp1250: CP1250
 iso: ISO-8859-2
@@ -71,11 +71,12 @@ printf 'P\xc4\xb9\xe2\x84\xa2\xc4\x82\xc2\xadli\xc4\xb9\xcb\x87\n' >misread
 run 2 "ascii-tabulka: standard output: No space left on device" \
     sh -c 'exec "$0" --repair misread >/dev/full' "$program"
 # Misread with the second byte of ň (C5 88) lost, as converters to Windows-1250 lose it: the
-# byte is restored from its word; where the word cannot tell (Ř or Ł), U+FFFD stays, exit 1.
+# byte is restored from its word; where the word cannot tell (a letter alone), U+FFFD stays,
+# exit 1.
 printf '\xc4\xb9\xcb\x9dlu\xc4\xb9\xc4\x84ou\xc3\x84\xc5\xa4k\xc4\x82\xcb\x9d k\xc4\xb9\xc5\xbb\xc4\xb9' >lossy
 run 0 "Repaired: UTF-8 read as Windows-1250" "$program" --repair lossy
 [ "$("$program" --repair lossy 2>/dev/null)" = "Žluťoučký kůň" ] || fail "--repair of a lossy text"
-printf '\xc4\xb9\xc4\x82\xc2\xadm' >untold
+printf '\xc4\xb9\xcb\x9dlu\xc4\xb9\xc4\x84ou\xc3\x84\xc5\xa4k\xc4\x82\xcb\x9d (\xc4\xb9)' >untold
 run 1 "Partly repaired (UTF-8 read as Windows-1250): 1 characters could not be restored" \
     "$program" --repair untold
 # Two files joined, one misread: its lines are repaired, the other's left as they are.
