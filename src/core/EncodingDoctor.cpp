@@ -569,11 +569,13 @@ public:
         const ChangedWords changed(m_seen, repaired);
         const long languageGain =
             BestLanguageScore(changed.repaired) - BestLanguageScore(changed.seen) - steps;
-        if (languageGain < kLeastGain || !ReadsWell(changed.repaired))
+        // Where a few letters changed among words of ASCII, those words tell the language too.
+        const long wholeGain = BestLanguageScore(repaired) - BestLanguageScore(m_seen) - steps;
+        if (std::max(languageGain, wholeGain) < kLeastGain || !ReadsWell(changed.repaired))
             return kNoGain;
         // Of misreadings that explain a text alike, UTF-8 misread is by far the commonest.
         const long likely = chain.front().written == Charset::Utf8 ? kUtf8Likelier : 0;
-        return gain + languageGain + likely;
+        return gain + std::max(languageGain, wholeGain) + likely;
     }
 
     // Whether the repair reads at least as well, in the language that reads each best.
