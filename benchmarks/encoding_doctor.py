@@ -169,7 +169,7 @@ def rate(done, total):
 
 print("\n== Correct text left alone (aim: all of Czech, at least 99.5% of every other language)")
 print(f"{'text':<26}{'left alone':>22}")
-harm = [("Czech sentences", sentences), ("Czech paragraphs", paragraphs),
+harm = [("Czech words", words), ("Czech sentences", sentences), ("Czech paragraphs", paragraphs),
         ("Czech with a symbol", [s + random.choice(symbols) for s in sentences])]
 harm += [(name, cases) for name, cases in neighbours.items()]
 harm += [("emoji and symbols", [random.choice(symbols).strip() + " " + s + " 👍"

@@ -229,11 +229,13 @@ std::string EncodingName(std::string_view bytes, bool whole)
     // Cut inside its last character, UTF-8 is still UTF-8, unless a code page reads it.
     const bool utf8 = Utf8ToUtf16(bytes).has_value();
     if (utf8 || (IsUtf8(bytes, whole) && !TellSingleByte(bytes))) {
+        // Doubly encoded: UTF-8 read in a code page, and what was read saved as UTF-8.
         const std::vector<EncodingRepair> repairs = RepairEncoding(Utf8ToUtf16Lenient(bytes), 1);
-        if (repairs.empty())
+        if (repairs.empty() || repairs.front().chain.size() != 1
+            || repairs.front().chain.front().written != Charset::Utf8)
             return "UTF-8";
         return std::string("UTF-8, ") + gettext("misread from ")
-               + IconvName(repairs.front().chain.back().read);
+               + IconvName(repairs.front().chain.front().read);
     }
     const std::optional<Charset> charset = TellSingleByte(bytes);
     return charset ? IconvName(*charset) : std::string();

@@ -811,6 +811,14 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     // The model knows Czech alone: German text is left to be German.
     if (LooksGerman(sample))
         return {};
+    // Nor does a text of Czech letters look misread: a misreading leaves other characters
+    // (výjimkou is no misread vějimkou, though the two are alike to the models).
+    const auto czech = [](char16_t c) {
+        return c < 0x80 || kCzechLower.find(c) != std::u16string_view::npos
+               || kCzechUpper.find(c) != std::u16string_view::npos;
+    };
+    if (std::all_of(sample.begin(), sample.end(), czech))
+        return {};
     struct Candidate
     {
         std::vector<Misreading> chain;
