@@ -186,63 +186,43 @@ private slots:
         QCOMPARE(Q(MemoPastedText(UnicodeString(u"ab\0cd", 5))), QStringLiteral("ab"));
     }
 
+    // As a file is read (a lone CR or LF breaks the line), or as a pane holds its own text
+    // (CR LF alone breaks it; a lone CR or LF is a symbol, as the table's codes 10 and 13 are).
     void measure_data()
     {
+        QTest::addColumn<bool>("pane");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("units");
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("longest");
         QTest::addColumn<int>("runs");
-        QTest::newRow("empty") << "" << 0 << 1 << 0 << 0;
-        QTest::newRow("CR LF") << "ab\r\ncde" << 7 << 2 << 3 << 0;
-        QTest::newRow("lone LF becomes CR LF") << "a\nb" << 4 << 2 << 1 << 0;
-        QTest::newRow("LF CR is two breaks") << "a\n\rb" << 6 << 3 << 1 << 0;
-        QTest::newRow("ends with a break") << "abc\r\n" << 5 << 2 << 3 << 0;
+        QTest::newRow("empty") << false << "" << 0 << 1 << 0 << 0;
+        QTest::newRow("CR LF") << false << "ab\r\ncde" << 7 << 2 << 3 << 0;
+        QTest::newRow("lone LF becomes CR LF") << false << "a\nb" << 4 << 2 << 1 << 0;
+        QTest::newRow("LF CR is two breaks") << false << "a\n\rb" << 6 << 3 << 1 << 0;
+        QTest::newRow("ends with a break") << false << "abc\r\n" << 5 << 2 << 3 << 0;
         QTest::newRow("stops at U+0000")
-            << QString::fromUtf16(u"ab\0\r\n\r\nlonger", 11) << 2 << 1 << 2 << 0;
+            << false << QString::fromUtf16(u"ab\0\r\n\r\nlonger", 11) << 2 << 1 << 2 << 0;
         QTest::newRow("control runs, cut by a break")
-            << QString::fromUtf16(u"\u0001\u0001\u0002\u25AF\u0002\r\n\u0002") << 8 << 2 << 5 << 4;
+            << false << QString::fromUtf16(u"\u0001\u0001\u0002\u25AF\u0002\r\n\u0002") << 8 << 2
+            << 5 << 4;
+        QTest::newRow("pane: CR LF") << true << "ab\r\ncde" << 7 << 2 << 3 << 0;
+        QTest::newRow("pane: lone LF and CR") << true << "a\nb\rc" << 5 << 1 << 5 << 2;
+        QTest::newRow("pane: LF CR before CR LF") << true << "a\n\r\nb" << 5 << 2 << 2 << 1;
+        QTest::newRow("pane: rows 10 and 13 of the table")
+            << true << Q(BuildTableRow(10)) + "\r\n" + Q(BuildTableRow(13)) + "\r\n"
+            << 94 << 3 << 45 << 4;
     }
 
     void measure()
     {
+        QFETCH(bool, pane);
         QFETCH(QString, text);
         QFETCH(int, units);
         QFETCH(int, lines);
         QFETCH(int, longest);
         QFETCH(int, runs);
-        const MemoCost cost = MeasureMemoText(U(text));
-        QCOMPARE(cost.units, size_t(units));
-        QCOMPARE(cost.lines, size_t(lines));
-        QCOMPARE(cost.longestLine, size_t(longest));
-        QCOMPARE(cost.hiddenRuns, size_t(runs));
-    }
-
-    // A pane's own text breaks its lines at CR LF alone: its lone CR and LF are symbols, so the
-    // table's rows with codes 10 and 13 measure as the pane holds them.
-    void measureAsInPane_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("units");
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<int>("longest");
-        QTest::addColumn<int>("runs");
-        QTest::newRow("CR LF") << "ab\r\ncde" << 7 << 2 << 3 << 0;
-        QTest::newRow("lone LF and CR") << "a\nb\rc" << 5 << 1 << 5 << 2;
-        QTest::newRow("LF CR before CR LF") << "a\n\r\nb" << 5 << 2 << 2 << 1;
-        QTest::newRow("rows 10 and 13 of the table")
-            << Q(BuildTableRow(10)) + "\r\n" + Q(BuildTableRow(13)) + "\r\n"
-            << 94 << 3 << 45 << 4;
-    }
-
-    void measureAsInPane()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, units);
-        QFETCH(int, lines);
-        QFETCH(int, longest);
-        QFETCH(int, runs);
-        const MemoCost cost = MeasurePaneText(U(text));
+        const MemoCost cost = pane ? MeasurePaneText(U(text)) : MeasureMemoText(U(text));
         QCOMPARE(cost.units, size_t(units));
         QCOMPARE(cost.lines, size_t(lines));
         QCOMPARE(cost.longestLine, size_t(longest));
