@@ -227,6 +227,15 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
             event->ignore();
         return;
     }
+    // Shift+F10 opens the context menu at the caret, as the Menu key does (GNOME, KDE and
+    // Windows users press it); Qt knows only the Menu key.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint caret = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, mapToGlobal(caret),
+                               event->modifiers());
+        QApplication::sendEvent(this, &menu);
+        return;
+    }
     if (event->key() == Qt::Key_Escape && m_caretTip && m_tip->isVisible()) {
         HideCaretTip();
         return;

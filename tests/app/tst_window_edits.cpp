@@ -61,6 +61,15 @@ private slots:
                 none = action;
         QVERIFY(none && !none->isEnabled());
         QApplication::activePopupWidget()->close();
+
+        // Shift+F10 opens the same menu from the keyboard.
+        QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QVERIFY(std::any_of(menu->actions().cbegin(), menu->actions().cend(), [](QAction *a) {
+            return a->text() == QString::fromUtf8("Opravit kódování: text vypadá správně");
+        }));
+        menu->close();
     }
 
     // Zoom changes what a pane shows, never its font; the table button still sets 8 points.
