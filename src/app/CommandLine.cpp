@@ -196,11 +196,9 @@ bool IsAscii(std::string_view bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; });
 }
 
-// Valid UTF-8 but perhaps for a character cut at the very end.
-bool IsUtf8(std::string_view bytes, bool whole)
+// UTF-8 cut inside its last character: valid up to there.
+bool IsCutUtf8(std::string_view bytes, bool whole)
 {
-    if (Utf8ToUtf16(bytes))
-        return true;
     size_t cut = bytes.size();
     for (size_t back = 0; back < 3 && cut > 0; ++back) {
         const auto b = static_cast<unsigned char>(bytes[cut - 1]);
@@ -227,8 +225,7 @@ std::string EncodingName(std::string_view bytes, bool whole)
     if (IsAscii(bytes))
         return "ASCII";
     // Cut inside its last character, UTF-8 is still UTF-8, unless a code page reads it.
-    const bool utf8 = Utf8ToUtf16(bytes).has_value();
-    if (utf8 || (IsUtf8(bytes, whole) && !TellSingleByte(bytes))) {
+    if (Utf8ToUtf16(bytes) || (IsCutUtf8(bytes, whole) && !TellSingleByte(bytes))) {
         // Doubly encoded: UTF-8 read in a code page, and what was read saved as UTF-8.
         const std::vector<EncodingRepair> repairs = RepairEncoding(Utf8ToUtf16Lenient(bytes), 1);
         if (repairs.empty() || repairs.front().chain.size() != 1
@@ -380,7 +377,7 @@ int Repair(const char *name)
         mark = 2;
     } else if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         mark = 3;
-    } else if (!IsAscii(start) && !IsUtf8(start, whole)) {
+    } else if (!IsAscii(start) && !Utf8ToUtf16(start) && !IsCutUtf8(start, whole)) {
         if (const std::optional<Charset> written = TellSingleByte(start)) {
             kind = PieceDecoder::Kind::SingleByte;
             charset = *written;

@@ -2,8 +2,6 @@
 
 #include "EncodingDoctor.h"
 
-#include <string>
-
 namespace {
 
 // How the repaired text starts, on one line.
@@ -20,12 +18,6 @@ UnicodeString Start(const UnicodeString &text)
     if (start.size() < text.size() && start.size() >= kShown)
         start += u'…';
     return start;
-}
-
-UnicodeString NumberText(size_t number)
-{
-    const std::string digits = std::to_string(number);
-    return UnicodeString(digits.begin(), digits.end());
 }
 
 } // namespace
@@ -63,8 +55,8 @@ TMemoReplaceMenu EncodingRepairMenu(const UnicodeString &text)
         RepairedLines repaired;
         RepairLines(text, RepairPlan{{chain}, false}, repaired);
         UnicodeString caption = ChainInWords(chain);
-        caption += u" (řádky: " + NumberText(repaired.changed) + u" z " + NumberText(repaired.lines)
-                   + u")";
+        caption += u" (řádky: " + DecimalText(repaired.changed) + u" z "
+                   + DecimalText(repaired.lines) + u")";
         add(std::move(caption), RepairPlan{{chain}, false});
     }
     return menu;

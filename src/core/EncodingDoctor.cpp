@@ -910,14 +910,7 @@ RepairPlan PlanRepair(const UnicodeString &sample)
         std::vector<EncodingRepair> repairs = RepairEncoding(text, 1);
         if (repairs.empty())
             return;
-        const auto same = [&](const auto &vote) {
-            return vote.first.size() == repairs.front().chain.size()
-                   && std::equal(vote.first.begin(), vote.first.end(),
-                                 repairs.front().chain.begin(),
-                                 [](const Misreading &a, const Misreading &b) {
-                                     return a.written == b.written && a.read == b.read;
-                                 });
-        };
+        const auto same = [&](const auto &vote) { return vote.first == repairs.front().chain; };
         if (auto vote = std::find_if(votes.begin(), votes.end(), same); vote != votes.end())
             ++vote->second;
         else

@@ -47,6 +47,10 @@ struct Misreading
 {
     Charset written;
     Charset read;
+    bool operator==(const Misreading &other) const
+    {
+        return written == other.written && read == other.read;
+    }
 };
 
 // Misreadings, in the order they happened, that garbled a text, and how the text starts without

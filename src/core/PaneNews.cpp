@@ -1,15 +1,12 @@
 #include "PaneNews.h"
 
-#include <string>
-
 namespace {
 
 // Czech counts: 1 řádek, 2 to 4 řádky, 0 and 5 on řádků.
 UnicodeString Lines(int count)
 {
     const char16_t *word = count == 1 ? u"řádek" : count >= 2 && count <= 4 ? u"řádky" : u"řádků";
-    const std::string digits = std::to_string(count);
-    return UnicodeString(digits.begin(), digits.end()) + u" " + word;
+    return DecimalText(static_cast<unsigned long long>(count)) + u" " + word;
 }
 
 } // namespace

@@ -77,11 +77,10 @@ bool TypesText(const QKeyEvent *event)
 
 // What a zoom key asks for: Ctrl with plus (or its key's equals sign) or minus, on the main
 // keyboard or the keypad, a step in or out; Ctrl+0 back to the pane's own size.
-constexpr int kNoZoom = -100;
-int ZoomSteps(const QKeyEvent *event)
+std::optional<int> ZoomSteps(const QKeyEvent *event)
 {
     if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::ControlModifier)
-        return kNoZoom;
+        return std::nullopt;
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -91,7 +90,7 @@ int ZoomSteps(const QKeyEvent *event)
     case Qt::Key_0:
         return 0;
     default:
-        return kNoZoom;
+        return std::nullopt;
     }
 }
 
@@ -192,8 +191,8 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     }
     // The zoom keys come before typing: Ctrl with the keypad's plus carries the plus sign as its
     // text, and Qt's rule for typed text lets it through when the keypad is named.
-    if (const int steps = ZoomSteps(event); steps != kNoZoom && Zoom) {
-        Zoom(steps);
+    if (const std::optional<int> steps = ZoomSteps(event); steps && Zoom) {
+        Zoom(*steps);
         return;
     }
     if (TypesText(event) && !isReadOnly()) {
