@@ -1,7 +1,8 @@
 // Decoding a file's bytes, checked against iconv: valid UTF-8 must decode to what iconv gives,
-// invalid UTF-8 to the empty text, and UTF-16 and Windows-1250 to iconv's result wherever iconv
+// invalid UTF-8 to the empty text (and the UTF-8 check must take what iconv takes), and UTF-16 and Windows-1250 to iconv's result wherever iconv
 // accepts the input (it rejects lone surrogates, which the decoder keeps as they are). Line
 // breaks are then made CR LF by a plain forward loop.
+#include "TextCodec.h"
 #include "TextDecode.h"
 
 #include <cstdint>
@@ -94,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
     if (expected && CrLf(*expected) != text)
+        std::abort();
+    if (IsUtf8(bytes) != Iconv("UTF-8", bytes).has_value())
         std::abort();
     return 0;
 }

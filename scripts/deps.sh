@@ -17,7 +17,7 @@ test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev db
            orca speech-dispatcher
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 bench_pkgs=(enca uchardet manpages-cs man-db libicu-dev python3-chardet python3-charset-normalizer
-            manpages-pl manpages-de manpages-es)
+            manpages-pl manpages-de manpages-es time)
 
 pkgs=("${build_pkgs[@]}")
 case "${1:-build}" in

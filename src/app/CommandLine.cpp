@@ -409,9 +409,13 @@ int Repair(const char *name)
             waiting = text.substr(cut);
             text.resize(cut);
         }
-        repaired.text.clear();
-        RepairLines(text, plan, repaired);
-        if (!Written(Utf16ToUtf8(repaired.text)))
+        std::string utf8;
+        if (!RepairToUtf8(text, plan, repaired, utf8)) {
+            repaired.text.clear();
+            RepairLines(text, plan, repaired);
+            utf8 = Utf16ToUtf8(repaired.text);
+        }
+        if (!Written(utf8))
             return kTrouble;
         if (last)
             break;

@@ -242,10 +242,10 @@ const SingleByte &TableOf(Charset charset)
     return tables[static_cast<size_t>(charset) - 1];
 }
 
-bool Encode(const UnicodeString &text, Charset charset, std::string &bytes)
+bool Encode(std::u16string_view text, Charset charset, std::string &bytes)
 {
     if (charset == Charset::Utf8) {
-        bytes = Utf16ToUtf8(text);
+        bytes = Utf16ToUtf8(UnicodeString(text));
         return true;
     }
     const SingleByte &table = TableOf(charset);
@@ -556,14 +556,14 @@ public:
     long Gain(std::u16string_view repaired, const std::vector<Misreading> &chain) const
     {
         // A repair never leaves more odd characters than it found.
-        if (!m_odd)
+        if (m_odd < 0)
             m_odd = Odd(m_seen);
-        if (repaired == m_seen || Odd(repaired) > *m_odd)
+        if (repaired == m_seen || Odd(repaired) > m_odd)
             return kNoGain;
-        if (!m_base)
+        if (m_base == kUnasked)
             m_base = Score(m_seen);
         const long steps = static_cast<long>(chain.size() - 1) * kSecondStep;
-        const long gain = Score(repaired) - *m_base - steps;
+        const long gain = Score(repaired) - m_base - steps;
         if (gain < kLeastGain)
             return kNoGain;
         const ChangedWords changed(m_seen, repaired);
@@ -593,9 +593,11 @@ private:
     }
 
     std::u16string_view m_seen;
-    // How Czech the text reads as it stands, and its odd characters: asked for once, if at all.
-    mutable std::optional<long> m_base;
-    mutable std::optional<long> m_odd;
+    // How Czech the text reads as it stands, and its odd characters: asked for once, if at all
+    // (plain numbers: GCC 12 warns of optionals here that cannot be unset when read).
+    static constexpr long kUnasked = std::numeric_limits<long>::min();
+    mutable long m_base = kUnasked;
+    mutable long m_odd = -1;
 };
 
 // A line of text and the break that ends it (none for the last).
@@ -812,12 +814,17 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     if (LooksGerman(sample))
         return {};
     // Nor does a text of Czech letters look misread: a misreading leaves other characters
-    // (výjimkou is no misread vějimkou, though the two are alike to the models).
+    // (výjimkou is no misread vějimkou, though the two are alike to the models), or capitals
+    // after small letters ("systÚmu", "takÚ": CP1250's é read as CP852).
     const auto czech = [](char16_t c) {
         return c < 0x80 || kCzechLower.find(c) != std::u16string_view::npos
                || kCzechUpper.find(c) != std::u16string_view::npos;
     };
-    if (std::all_of(sample.begin(), sample.end(), czech))
+    const auto capitalAfterSmall = [](char16_t before, char16_t c) {
+        return IsLower(before) && IsUpperPastAscii(c);
+    };
+    if (std::all_of(sample.begin(), sample.end(), czech)
+        && std::adjacent_find(sample.begin(), sample.end(), capitalAfterSmall) == sample.end())
         return {};
     struct Candidate
     {
@@ -954,4 +961,42 @@ void RepairLines(std::u16string_view text, const RepairPlan &plan, RepairedLines
         }
         (into.text += line.text) += line.lineBreak;
     });
+}
+
+bool RepairToUtf8(std::u16string_view text, const RepairPlan &plan, RepairedLines &into,
+                  std::string &utf8)
+{
+    if (!plan.whole || plan.chains.size() != 1 || plan.chains.front().size() != 1)
+        return false;
+    const Misreading step = plan.chains.front().front();
+    if (step.written != Charset::Utf8 || step.read == Charset::Utf8)
+        return false;
+    utf8.clear();
+    utf8.reserve(text.size() + text.size() / 4);
+    std::string bytes;
+    RepairedLines other; // lines that do not undo straight into UTF-8 (bytes were lost)
+    ForEachLine(text, [&](const Line &line) {
+        const std::u16string_view withBreak(line.text.data(),
+                                            line.text.size() + line.lineBreak.size());
+        if (Encode(withBreak, step.read, bytes) && IsUtf8(bytes)) {
+            utf8 += bytes;
+            // A character past ASCII became a byte of a longer UTF-8 sequence: the line changed.
+            if (HasNonAscii(line.text)) {
+                ++into.lines;
+                ++into.changed;
+                if (into.chain.empty())
+                    into.chain = plan.chains.front();
+            }
+            return;
+        }
+        other.text.clear();
+        RepairLines(withBreak, plan, other);
+        utf8 += Utf16ToUtf8(other.text);
+    });
+    into.lines += other.lines;
+    into.changed += other.changed;
+    into.unrestored += other.unrestored;
+    if (into.chain.empty())
+        into.chain = other.chain;
+    return true;
 }

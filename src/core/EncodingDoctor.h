@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,13 @@ struct RepairedLines
     std::vector<Misreading> chain; // the first that a line took
 };
 void RepairLines(std::u16string_view text, const RepairPlan &plan, RepairedLines &into);
+
+// The same for a text misread whole by one step from UTF-8, into the UTF-8 of the text it
+// gives (`into.text` stays as it is): each line that undoes into UTF-8 goes straight there, the
+// others (bytes were lost) through RepairLines. False, with `into` untouched, for a plan of any
+// other kind. A stream's common case, at a third of the cost of RepairLines and UTF-8 after it.
+bool RepairToUtf8(std::u16string_view text, const RepairPlan &plan, RepairedLines &into,
+                  std::string &utf8);
 
 // "UTF-8 čtené jako Windows-1250", two steps joined by ", pak ".
 UnicodeString ChainInWords(const std::vector<Misreading> &chain);

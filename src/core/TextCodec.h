@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// Whether the bytes are strict UTF-8, as Utf8ToUtf16 takes them.
+bool IsUtf8(std::string_view bytes);
+
 // Strict UTF-8: nullopt for any ill-formed sequence (overlong forms, surrogates,
 // code points above U+10FFFF, truncated sequences).
 std::optional<UnicodeString> Utf8ToUtf16(std::string_view bytes);

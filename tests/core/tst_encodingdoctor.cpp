@@ -252,21 +252,37 @@ private slots:
                               "Ĺ™eÄŤĂ\u00AD ĹˇkodĂ\u00AD.\r\n");
         const QString mended =
             QString::fromUtf8("Žluťoučký kůň úpěl.\r\nPříliš mnoho řečí škodí.\r\n");
-        QTest::newRow("right, then misread") << right + garbled << right + mended << 2;
-        QTest::newRow("misread, then right") << garbled + right << mended + right << 2;
-        QTest::newRow("misread whole") << garbled << mended << 2;
-        QTest::newRow("right whole") << right << right << 0;
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("right, then misread") << right + garbled << right + mended << 2 << false;
+        QTest::newRow("misread, then right") << garbled + right << mended + right << 2 << false;
+        QTest::newRow("misread whole") << garbled << mended << 2 << true;
+        QTest::newRow("misread whole, a byte lost")
+            << QString(garbled).remove(QChar(0x88)) << mended << 2 << true;
+        QTest::newRow("right whole") << right << right << 0 << false;
     }
 
+    // RepairToUtf8 takes a text misread whole, and gives what RepairLines does.
     void partlyMisreadTextByLines()
     {
         QFETCH(QString, seen);
         const UnicodeString text = seen.toStdU16String();
+        const RepairPlan plan = PlanRepair(text);
         RepairedLines repaired;
-        RepairLines(text, PlanRepair(text), repaired);
+        RepairLines(text, plan, repaired);
         QTEST(Q(repaired.text), "repaired");
         QTEST(int(repaired.changed), "changed");
         QCOMPARE(int(repaired.unrestored), 0);
+
+        RepairedLines atOnce;
+        std::string utf8;
+        const bool taken = RepairToUtf8(text, plan, atOnce, utf8);
+        QTEST(taken, "atOnce");
+        if (!taken)
+            return;
+        QCOMPARE(QString::fromStdString(utf8), Q(repaired.text));
+        QCOMPARE(atOnce.lines, repaired.lines);
+        QCOMPARE(atOnce.changed, repaired.changed);
+        QVERIFY(atOnce.chain == repaired.chain);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "TestText.h"
+#include "TextCodec.h"
 #include "TextDecode.h"
 
 #include <QtTest>
@@ -139,6 +140,36 @@ private slots:
     }
 
     // The cost read from the bytes is the cost of the text they decode to, up to its U+0000.
+    // The quick check of strict UTF-8 takes what the decoder takes, also past a run of eight
+    // ASCII bytes taken at once.
+    void utf8Check_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("ASCII past eight") << QByteArray("Zlutoucky kun upel") << true;
+        QTest::newRow("Czech") << QString::fromUtf8("Žluťoučký kůň").toUtf8() << true;
+        QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << true;
+        QTest::newRow("highest") << QByteArray("\xF4\x8F\xBF\xBF") << true;
+        QTest::newRow("overlong two") << QByteArray("\xC0\xAF") << false;
+        QTest::newRow("overlong three") << QByteArray("\xE0\x80\xAF") << false;
+        QTest::newRow("overlong four") << QByteArray("\xF0\x8F\xBF\xBF") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("cut") << QByteArray("abc\xC5") << false;
+        QTest::newRow("lone continuation") << QByteArray("\x80") << false;
+        QTest::newRow("bad third byte") << QByteArray("\xE2\x82(") << false;
+        QTest::newRow("bad after eight ASCII") << QByteArray("12345678\xFF") << false;
+    }
+
+    void utf8Check()
+    {
+        QFETCH(QByteArray, bytes);
+        const std::string_view view(bytes.constData(), size_t(bytes.size()));
+        QTEST(IsUtf8(view), "valid");
+        QCOMPARE(Utf8ToUtf16(view).has_value(), IsUtf8(view));
+    }
+
     void measure_data() { decode_data(); }
     void measure()
     {
