@@ -158,21 +158,41 @@ size_t PieceEnd(std::u16string_view text, size_t from, char16_t lineBreak)
 
 } // namespace
 
-MemoLayout::MemoLayout(QTextDocument *document) : QPlainTextDocumentLayout(document) {}
+MemoLayout::MemoLayout(QTextDocument *document) : QPlainTextDocumentLayout(document)
+{
+    // The range of a change that did not come through the door, as Qt reports it to the
+    // document's users. What Qt then asks the layout to lay out may be wider: a change of the
+    // pane's wrapping made while the change is reported lays the whole document out with it.
+    connect(document, &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) {
+                if (m_busy || replaying)
+                    return;
+                if (!m_raw) {
+                    m_raw = RawChange{from, removed, added, true};
+                    return;
+                }
+                // Two before one layout: their exact ranges are lost, the whole is looked at.
+                m_raw = RawChange{0, 0, this->document()->characterCount(), false};
+            });
+}
 
 void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument *doc = document();
     const bool edited = doc->revision() != m_revision;
-    const bool ownStep = doc->availableUndoSteps() > m_undoSteps;
+    const std::optional<RawChange> raw = std::exchange(m_raw, std::nullopt);
     m_revision = doc->revision();
-    m_undoSteps = doc->availableUndoSteps();
-    if (m_restylingHeld && !edited) {
+    if (m_restylingHeld && !edited && !raw) {
         m_restyled = true;
         return;
     }
-    const QTextBlock first = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(std::min(from + charsAdded, doc->characterCount() - 1));
+    if (m_busy || replaying || !raw) {
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+        return;
+    }
+    const int end = std::min(raw->from + raw->added, doc->characterCount() - 1);
+    const QTextBlock first = doc->findBlock(raw->from);
+    const QTextBlock last = doc->findBlock(end);
     const auto shownAsText = [&] {
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             if (ShowAsText(block, block.position(), MemoLineWalk(), nullptr))
@@ -182,34 +202,47 @@ void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         }
         return true;
     };
-    if (m_busy || replaying || !edited || shownAsText()) {
+    if (shownAsText()) {
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         return;
     }
     const QScopedValueRollback busy(m_busy, true);
-    if (ownStep && doc->isUndoRedoEnabled()) {
-        // The change is a step of undo of its own: it is taken back and put in again through
-        // the door, as the same step. What it put in is read as the pane's text.
-        const UnicodeString added = MemoTextBetween(*doc, from, from + charsAdded);
+    bool mended = false;
+    if (raw->exact && doc->isUndoAvailable()) {
+        // A change that is a step of undo of its own is taken back and put in again through
+        // the door, as the same step; what it put in is read as the pane's text. The step
+        // taken back must be the change and nothing more (a change joined to the typing before
+        // it takes the typing back with it): otherwise it is redone, and mended below.
+        const int count = doc->characterCount();
+        const UnicodeString added = MemoTextBetween(*doc, raw->from, raw->from + raw->added);
         doc->undo();
-        QTextCursor cursor(doc);
-        cursor.setPosition(from);
-        cursor.setPosition(from + charsRemoved, QTextCursor::KeepAnchor);
-        InsertMemoText(cursor, added);
-    } else {
+        if (doc->characterCount() == count - raw->added + raw->removed) {
+            QTextCursor cursor(doc);
+            cursor.setPosition(raw->from);
+            cursor.setPosition(raw->from + raw->removed, QTextCursor::KeepAnchor);
+            InsertMemoText(cursor, added);
+            mended = true;
+        } else {
+            doc->redo();
+        }
+    }
+    if (!mended) {
         // Joined to Qt's typing before it, or not to be undone: mended where it stands.
         QTextCursor editor(doc);
         editor.joinPreviousEditBlock();
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const QTextBlock stop = doc->findBlock(end); // the blocks of before, redone
+        for (QTextBlock block = doc->findBlock(raw->from); block.isValid(); block = block.next()) {
             ShowAsText(block, block.position(), MemoLineWalk(), &editor);
-            if (block == last)
+            if (block == stop)
                 break;
         }
         editor.endEditBlock();
     }
-    // The edits made here have laid the change out with them.
+    // The edits made here have laid the change out with them; what Qt asked beyond the change
+    // (the whole document, for a new wrapping) is laid out now.
+    if (from != raw->from || charsRemoved != raw->removed || charsAdded != raw->added)
+        QPlainTextDocumentLayout::documentChanged(0, doc->characterCount(), doc->characterCount());
     m_revision = doc->revision();
-    m_undoSteps = doc->availableUndoSteps();
 }
 
 void MemoLayout::HoldRestyling()

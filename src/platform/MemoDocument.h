@@ -106,9 +106,14 @@ private:
                                const MemoProgress &progress);
     friend void SetShownText(QTextDocument &document, const MemoShownText &text,
                              const MemoProgress &progress);
-    bool m_busy = false; // the change is the door's, or the layout's own mending
-    int m_revision = 0;  // of the document when last laid out: a change of font changes none
-    int m_undoSteps = 0; // that the document had when last laid out
+    struct RawChange
+    {
+        int from, removed, added;
+        bool exact; // false where two came before one layout: the whole is looked at
+    };
+    std::optional<RawChange> m_raw; // reported and not yet laid out
+    bool m_busy = false;            // the change is the door's, or the layout's own mending
+    int m_revision = 0; // of the document when last laid out: a change of font changes none
     bool m_restylingHeld = false;
     bool m_restyled = false; // while held
 };

@@ -232,6 +232,63 @@ private slots:
         QVERIFY(m_form->Memo->Text().size() > 2);
     }
 
+    // Changes made around the door take the pane's text exactly where they were made, and
+    // nothing else: one undo gives back what was there.
+    void changesAroundTheDoorStayExact_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("undone");
+        const QString marks = QString(QChar(0x0301)).repeated(20);
+        const QString first = QString(10'000, QLatin1Char('a')) + marks;
+        const QString second = marks + QString(7'000, QLatin1Char('b'));
+        // Joined, the line is too long to wrap at words: the pane wraps it anywhere, which
+        // Qt lays out as a change of the whole document.
+        QTest::newRow("cut of the break between long lines of marks")
+            << first + "\r\n" + second << Edit([=](QPlainTextEdit *edit) {
+                   Select(edit, int(first.size()), int(first.size()) + 1);
+                   QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+               })
+            << first + second << first + "\r\n" + second;
+        // As editors add an indent to a line break: joined to the typing before it.
+        QTest::newRow("a raw insertion joined to typing")
+            << "abc" << Edit([](QPlainTextEdit *edit) {
+                   edit->moveCursor(QTextCursor::End);
+                   QTest::keyClicks(edit, "XYZ");
+                   QTextCursor cursor(edit->document());
+                   cursor.joinPreviousEditBlock();
+                   cursor.insertText(QString(QChar(0x0001)));
+                   cursor.endEditBlock();
+               })
+            << QString::fromUtf16(u"\u0001abcXYZ") << "abc";
+    }
+
+    void changesAroundTheDoorStayExact()
+    {
+        QFETCH(QString, before);
+        QFETCH(Edit, edit);
+        m_form->Memo->SetText(U(before));
+        m_edit->document()->clearUndoRedoStacks();
+        edit(m_edit);
+        QTEST(Q(m_form->Memo->Text()), "after");
+        QCOMPARE(ShownFault(*m_edit->document()), QString());
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        QTEST(Q(m_form->Memo->Text()), "undone");
+        QCOMPARE(ShownFault(*m_edit->document()), QString());
+        QVERIFY(m_answerer->texts.isEmpty());
+    }
+
+    // The document's own setPlainText lays the text out twice within one revision: what it
+    // puts in is shown by the pane's rules all the same.
+    void documentsOwnSetPlainTextIsShown()
+    {
+        m_form->Memo->SetText(u"x");
+        m_edit->document()->setPlainText(QString::fromUtf16(u"p\u0002q"));
+        QCOMPARE(Q(m_form->Memo->Text()), QString::fromUtf16(u"p\u0002q"));
+        QCOMPARE(ShownFault(*m_edit->document()), QString());
+    }
+
     // Keys that delete, pressed one after another as people do, are one step of undo, as Qt
     // makes them, also where they change how the marks after them are shown.
     void deletingKeysAreOneStep_data()
