@@ -1,7 +1,7 @@
 // Decoding a file's bytes, checked against iconv: valid UTF-8 must decode to what iconv gives,
-// invalid UTF-8 to the empty text (and the UTF-8 check must take what iconv takes), and UTF-16 and Windows-1250 to iconv's result wherever iconv
-// accepts the input (it rejects lone surrogates, which the decoder keeps as they are). Line
-// breaks are then made CR LF by a plain forward loop.
+// invalid UTF-8 to the empty text (and the UTF-8 check must take what iconv takes), and UTF-16 and
+// Windows-1250 to iconv's result wherever iconv accepts the input (it rejects lone surrogates,
+// which the decoder keeps as they are). Line breaks are then made CR LF by a plain forward loop.
 #include "TextCodec.h"
 #include "TextDecode.h"
 

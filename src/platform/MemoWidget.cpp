@@ -300,7 +300,10 @@ bool MemoWidget::DeletesAt(const QKeyEvent *event, int &from, int &to) const
 
 bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step step)
 {
-    if (BusyWork::Active())
+    // Keys cannot reach the pane under a modal window (long work's, or a box), but a screen
+    // reader's calls are served by its event loop: refused quietly, so that a refusal's box is
+    // the only one and nothing changes under it.
+    if (BusyWork::Active() || QApplication::activeModalWidget())
         return false;
     const UnicodeString kept = text.substr(0, text.find(u'\0'));
     // A keystroke's text takes no time; a long text shows the work.

@@ -367,6 +367,33 @@ private slots:
         QVERIFY(m_form->Memo->Text() == before);
     }
 
+    // A screen reader that goes on inserting while the refusal's box is up is refused
+    // quietly: one box, and nothing changes under it.
+    void refusalsUnderTheBoxAreQuiet()
+    {
+        const UnicodeString before =
+            U(QStringLiteral("short\r\n") + QString(2'000'000, QLatin1Char('x')));
+        m_form->Memo->SetText(before);
+        const QString text(100'000, QLatin1Char('y'));
+        const int longLine = m_edit->document()->findBlockByNumber(1).position();
+        int servedUnderTheBox = 0;
+        m_answerer->holdMs = 50;
+        m_answerer->onShown = [&] {
+            for (int i = 0; i < 50; ++i) {
+                Editable(m_edit)->insertText(longLine, text);
+                Editable(m_edit)->insertText(0, QStringLiteral("z")); // would fit
+                ++servedUnderTheBox;
+            }
+        };
+        Editable(m_edit)->insertText(longLine, text);
+        QTRY_COMPARE(m_answerer->texts, QStringList{"Text exceeds memo capacity."});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(servedUnderTheBox, 50);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_answerer->texts.size(), 1);
+        QVERIFY(m_form->Memo->Text() == before);
+    }
+
     // Stacked marks, joiners and Zalgo text as large as people paste: taken, and shown in
     // clusters no longer than the pane's.
     void heavyClustersAreShownBounded_data()
