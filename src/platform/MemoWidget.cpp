@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <new>
 #include <optional>
 
 namespace {
@@ -546,14 +547,21 @@ bool MemoWidget::canInsertFromMimeData(const QMimeData *source) const
 }
 
 // A memo's own copy goes in exactly as it was; text from elsewhere has its line breaks made the
-// pane's. Either way, up to a U+0000.
-UnicodeString MemoWidget::TextOf(const QMimeData *source)
+// pane's. Either way, up to a U+0000. Qt fetches a clipboard's text whole before anyone can
+// know its size: where that takes more memory than there is, the paste is refused as one too
+// large for the pane is, and the program goes on.
+std::optional<UnicodeString> MemoWidget::TextOf(const QMimeData *source)
 {
-    if (source->hasFormat(QString::fromLatin1(MemoMimeType))) {
-        const QByteArray bytes = source->data(QString::fromLatin1(MemoMimeType));
-        return MemoTextFromUtf16LE(std::string_view(bytes.constData(), size_t(bytes.size())));
+    try {
+        if (source->hasFormat(QString::fromLatin1(MemoMimeType))) {
+            const QByteArray bytes = source->data(QString::fromLatin1(MemoMimeType));
+            return MemoTextFromUtf16LE(std::string_view(bytes.constData(), size_t(bytes.size())));
+        }
+        return MemoPastedText(FromQString(source->text()));
+    } catch (const std::bad_alloc &) {
+        Refuse(MemoAdmission::OutOfMemory);
+        return std::nullopt;
     }
-    return MemoPastedText(FromQString(source->text()));
 }
 
 // A drop the pane cannot take is refused before Qt takes anything out of a pane for it. It
@@ -570,8 +578,10 @@ void MemoWidget::dropEvent(QDropEvent *event)
         const int at = cursorForPosition(event->position().toPoint()).position();
         const QTextCursor selection = textCursor();
         const bool moves = event->dropAction() == Qt::MoveAction && event->source() == viewport();
-        if (!Admit(TextOf(event->mimeData()), at, moves ? selection.selectionStart() : at,
-                   moves ? selection.selectionEnd() : at)) {
+        const std::optional<UnicodeString> text = TextOf(event->mimeData());
+        if (!text
+            || !Admit(*text, at, moves ? selection.selectionStart() : at,
+                      moves ? selection.selectionEnd() : at)) {
             event->ignore();
             return;
         }
@@ -586,7 +596,10 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
     if (!canInsertFromMimeData(source) || BusyWork::Active())
         return;
     BusyWork work;
-    const UnicodeString text = TextOf(source);
+    const std::optional<UnicodeString> fetched = TextOf(source);
+    if (!fetched)
+        return;
+    const UnicodeString &text = *fetched;
     std::optional<LongInsertion> longInsertion;
     if (text.size() >= BusyWork::ProgressFrom())
         longInsertion.emplace(this, work);
@@ -602,9 +615,16 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
 
 bool MemoWidget::Admit(const UnicodeString &text, int at, int removeFrom, int removeTo)
 {
-    m_refused = Admits ? Admits(text, at, removeFrom, removeTo) : MemoAdmission::Admitted;
-    if (m_refused == MemoAdmission::Admitted)
+    const MemoAdmission admission =
+        Admits ? Admits(text, at, removeFrom, removeTo) : MemoAdmission::Admitted;
+    if (admission == MemoAdmission::Admitted)
         return true;
-    m_refuse.start();
+    Refuse(admission);
     return false;
+}
+
+void MemoWidget::Refuse(MemoAdmission why)
+{
+    m_refused = why;
+    m_refuse.start();
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -79,7 +80,9 @@ protected:
 
 private:
     // The memo's text that pasting or dropping the data puts in.
-    static UnicodeString TextOf(const QMimeData *source);
+    std::optional<UnicodeString> TextOf(const QMimeData *source);
+    // Says why after the event that asked: the box comes once the edit's event is over.
+    void Refuse(MemoAdmission why);
     // Whether the text may go in, saying why not once Qt's event is over.
     bool Admit(const UnicodeString &text, int at, int removeFrom, int removeTo);
     // The tip shown at the caret moves with it, or goes where the caret has no tip.

@@ -75,6 +75,17 @@ void TypeEach(QWidget *widget, const QString &text)
 
 using Edit = std::function<void(QPlainTextEdit *)>;
 
+// Text on the clipboard larger than the memory there is: Qt's fetching of it fails.
+class TooLargeToFetch : public QMimeData
+{
+public:
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString &type) const override { return type == "text/plain"; }
+
+protected:
+    QVariant retrieveData(const QString &, QMetaType) const override { throw std::bad_alloc(); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
@@ -392,6 +403,32 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(m_answerer->texts.size(), 1);
         QVERIFY(m_form->Memo->Text() == before);
+    }
+
+    // A paste or drop whose text there is no memory to fetch is refused as too large for the
+    // memory is, and the program goes on.
+    void textTooLargeToFetchIsRefused_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("paste") << false;
+        QTest::newRow("drop") << true;
+    }
+
+    void textTooLargeToFetchIsRefused()
+    {
+        QFETCH(bool, drop);
+        m_form->Memo->SetText(u"ab");
+        if (drop) {
+            const TooLargeToFetch data;
+            DropAt(m_edit, 1, &data);
+        } else {
+            QGuiApplication::clipboard()->setMimeData(new TooLargeToFetch);
+            QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTRY_COMPARE(m_answerer->texts, QStringList{"Out of memory."});
+        QVERIFY(m_form->Memo->Text() == u"ab");
+        QTest::keyClicks(m_edit, "c");
+        QCOMPARE(m_form->Memo->Text().size(), size_t(3));
     }
 
     // Stacked marks, joiners and Zalgo text as large as people paste: taken, and shown in
