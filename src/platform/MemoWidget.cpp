@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -24,6 +25,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -203,6 +205,10 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
             ensureCursorVisible();
         return;
     }
+    if (event->matches(QKeySequence::Cut)) {
+        CutSelection();
+        return;
+    }
     int from = 0, to = 0;
     if (DeletesAt(event, from, to) && !isReadOnly()) {
         if (from < to && InsertText(from, to, {}, Step::Deleting))
@@ -327,6 +333,18 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
     m_lastAt = cursor.position();
     m_lastRevision = document()->revision();
     return true;
+}
+
+// As Qt's cut, one step of undo, but through the door: a cut that would join lines beyond the
+// line limit is refused, and then nothing goes to the clipboard either.
+void MemoWidget::CutSelection()
+{
+    const QTextCursor cursor = textCursor();
+    if (isReadOnly() || !cursor.hasSelection())
+        return;
+    std::unique_ptr<QMimeData> copy(createMimeDataFromSelection());
+    if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), {}))
+        QGuiApplication::clipboard()->setMimeData(copy.release());
 }
 
 void MemoWidget::Replay(bool redo)
@@ -518,6 +536,18 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent *event)
         if (redo || action->objectName() == QLatin1String("edit-undo")) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, [this, redo] { Replay(redo); });
+        }
+        // Qt's cut and delete take the selection out around the door.
+        if (action->objectName() == QLatin1String("edit-cut")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &MemoWidget::CutSelection);
+        }
+        if (action->objectName() == QLatin1String("edit-delete")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] {
+                const QTextCursor cursor = textCursor();
+                InsertText(cursor.selectionStart(), cursor.selectionEnd(), {});
+            });
         }
     }
     if (ExtendMenu)

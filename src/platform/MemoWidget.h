@@ -56,6 +56,8 @@ public:
     bool InsertText(int from, int to, const UnicodeString &text, Step step = Step::Own);
     // Undoes or redoes a step of the pane's.
     void Replay(bool redo);
+    // Ctrl+X, Shift+Delete and the menu's cut.
+    void CutSelection();
 
     // Shows the tip for the character at the caret, which then follows the caret; false where
     // there is none. `asked` where the user asked for it rather than the caret moved.

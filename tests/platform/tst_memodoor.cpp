@@ -431,6 +431,39 @@ private slots:
         QCOMPARE(m_form->Memo->Text().size(), size_t(3));
     }
 
+    // Taking out a line break joins two lines: held to the line limit as putting text in is,
+    // by every key that does it.
+    void joinsHeldToTheLineLimit_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int end = 1'500'000;
+        QTest::newRow("Delete at the end of a line") << end << int(Qt::Key_Delete) << 0;
+        QTest::newRow("Backspace at the start of a line") << end + 1 << int(Qt::Key_Backspace) << 0;
+        QTest::newRow("Ctrl+X of the break") << -end << int(Qt::Key_X) << int(Qt::ControlModifier);
+        QTest::newRow("Shift+Delete of the break")
+            << -end << int(Qt::Key_Delete) << int(Qt::ShiftModifier);
+        QTest::newRow("a letter over the break") << -end << int(Qt::Key_A) << 0;
+    }
+
+    void joinsHeldToTheLineLimit()
+    {
+        QFETCH(int, at);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const QString line(1'500'000, QLatin1Char('x'));
+        const UnicodeString before = U(line + "\r\n" + line);
+        m_form->Memo->SetText(before);
+        if (at < 0)
+            Select(m_edit, -at, -at + 1); // the break selected
+        else
+            Select(m_edit, at, at);
+        QTest::keyClick(m_edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(m_answerer->texts, QStringList{"Text exceeds memo capacity."});
+        QVERIFY(m_form->Memo->Text() == before);
+    }
+
     // Stacked marks, joiners and Zalgo text as large as people paste: taken, and shown in
     // clusters no longer than the pane's.
     void heavyClustersAreShownBounded_data()
