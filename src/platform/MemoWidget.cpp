@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -76,6 +77,14 @@ bool TypesText(const QKeyEvent *event)
         return false;
     return c.isPrint() || c.category() == QChar::Other_PrivateUse
            || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+// A character the pane shows as it is (a mark that would make its cluster too long is then
+// shown as the symbol by the layout's check): what Qt's own editing may put in or take out. A
+// symbol is not, for the format that holds its code, which Qt would give the text after it.
+bool ShownAsItIs(QChar c)
+{
+    return !MemoHides(c.unicode()) && c != QChar(MemoHiddenSymbol);
 }
 
 // What a zoom key asks for: Ctrl with plus (or its key's equals sign) or minus, on the main
@@ -200,9 +209,14 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     }
     if (TypesText(event) && !isReadOnly()) {
         const QTextCursor cursor = textCursor();
-        if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), FromQString(event->text()),
-                       Step::Typing))
+        const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+        // A step the door began goes on through the door, so that it stays one.
+        if (QtMayEdit(from, to, event->text()) && !GoesOn(from, to, Step::Typing)) {
+            if (Admitted(FromQString(event->text()), from, to))
+                QPlainTextEdit::keyPressEvent(event);
+        } else if (InsertText(from, to, FromQString(event->text()), Step::Typing)) {
             ensureCursorVisible();
+        }
         return;
     }
     if (event->matches(QKeySequence::Cut)) {
@@ -211,8 +225,14 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     }
     int from = 0, to = 0;
     if (DeletesAt(event, from, to) && !isReadOnly()) {
-        if (from < to && InsertText(from, to, {}, Step::Deleting))
+        if (from == to)
+            return;
+        if (QtMayEdit(from, to, {}) && !GoesOn(from, to, Step::Deleting)) {
+            if (Admitted({}, from, to))
+                QPlainTextEdit::keyPressEvent(event);
+        } else if (InsertText(from, to, {}, Step::Deleting)) {
             ensureCursorVisible();
+        }
         return;
     }
     // Enter, and Shift+Enter (which would break the line inside its paragraph), put in a line
@@ -221,9 +241,13 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         const QTextCursor cursor = textCursor();
-        if (InsertText(cursor.selectionStart(), cursor.selectionEnd(),
-                       UnicodeString(MemoLineBreak)))
+        const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+        if (!(event->modifiers() & Qt::ShiftModifier) && QtMayEdit(from, to, {})) {
+            if (Admitted(UnicodeString(MemoLineBreak), from, to))
+                QPlainTextEdit::keyPressEvent(event);
+        } else if (InsertText(from, to, UnicodeString(MemoLineBreak))) {
             ensureCursorVisible();
+        }
         return;
     }
     const bool control = event->modifiers() & Qt::ControlModifier;
@@ -323,11 +347,7 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    const bool follows =
-        step == Step::Typing ? from == to && from == m_lastAt : to == m_lastAt || from == m_lastAt;
-    const bool goesOn = step != Step::Own && step == m_lastStep && follows
-                        && document()->revision() == m_lastRevision && document()->isModified();
-    InsertMemoText(cursor, kept, goesOn,
+    InsertMemoText(cursor, kept, GoesOn(from, to, step),
                    longInsertion ? longInsertion->Progress() : MemoProgress());
     m_lastStep = step;
     m_lastAt = cursor.position();
@@ -335,16 +355,77 @@ bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step st
     return true;
 }
 
-// As Qt's cut, one step of undo, but through the door: a cut that would join lines beyond the
-// line limit is refused, and then nothing goes to the clipboard either.
+// Qt's cut, held to the line limit as Delete is: a cut that would join lines beyond it is
+// refused, and then nothing goes to the clipboard either.
 void MemoWidget::CutSelection()
 {
     const QTextCursor cursor = textCursor();
     if (isReadOnly() || !cursor.hasSelection())
         return;
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    if (QtMayEdit(from, to, {})) {
+        if (Admitted({}, from, to))
+            cut();
+        return;
+    }
     std::unique_ptr<QMimeData> copy(createMimeDataFromSelection());
-    if (InsertText(cursor.selectionStart(), cursor.selectionEnd(), {}))
+    if (InsertText(from, to, {}))
         QGuiApplication::clipboard()->setMimeData(copy.release());
+}
+
+// Text the pane shows as it is, put in or taken out where it shows the text as it is (after
+// no symbol, whose format Qt would give it, and in a cluster kept well short of the longest the
+// pane shows): Qt's own editing makes the change, with its own steps of undo, as in any Qt
+// editor.
+bool MemoWidget::QtMayEdit(int from, int to, const QString &text) const
+{
+    const QTextDocument *pane = document();
+    const auto plain = [pane](int at) {
+        const QChar c = pane->characterAt(at);
+        return c == QChar::ParagraphSeparator || ShownAsItIs(c);
+    };
+    // What joins the character before it in a cluster.
+    const auto extends = [](QChar c) {
+        return c.isMark() || c.category() == QChar::Other_Format || c.isLowSurrogate();
+    };
+    if (!std::all_of(text.begin(), text.end(), ShownAsItIs))
+        return false;
+    for (int at = from; at < to; ++at)
+        if (!plain(at))
+            return false;
+    // The cluster the change lands in, as long as it will be: what extends it before, in the
+    // text and after, and its first character; none of them a symbol.
+    int length = 1 + int(std::count_if(text.begin(), text.end(), extends));
+    int before = from - 1;
+    for (; before >= 0 && extends(pane->characterAt(before)); --before)
+        ++length;
+    if (before >= 0 && !plain(before))
+        return false;
+    int after = to;
+    for (; extends(pane->characterAt(after)); ++after)
+        ++length;
+    if (pane->characterAt(after) == QChar(MemoHiddenSymbol)) // a mark the cluster hid, maybe
+        return false;
+    constexpr int kWellShort = int(MemoLongestCluster) - 7;
+    return length <= kWellShort && (from == 0 || plain(from - 1));
+}
+
+// Whether the door's change goes on from its last, as one step of undo: typing on at the caret,
+// or deleting on from where the last deletion was, as Qt joins them.
+bool MemoWidget::GoesOn(int from, int to, Step step) const
+{
+    const bool follows =
+        step == Step::Typing ? from == to && from == m_lastAt : to == m_lastAt || from == m_lastAt;
+    return step != Step::Own && step == m_lastStep && follows
+           && document()->revision() == m_lastRevision && document()->isModified();
+}
+
+// The door's checks for a change that Qt's editing then makes.
+bool MemoWidget::Admitted(const UnicodeString &text, int from, int to)
+{
+    if (BusyWork::Active() || QApplication::activeModalWidget())
+        return false;
+    return Admit(text, from, from, to);
 }
 
 void MemoWidget::Replay(bool redo)
@@ -637,6 +718,21 @@ void MemoWidget::insertFromMimeData(const QMimeData *source)
     if (!m_dropAdmitted
         && !Admit(text, cursor.selectionStart(), cursor.selectionStart(), cursor.selectionEnd()))
         return;
+    // Lines of text the pane shows as it is, as Qt pastes them (its own steps of undo, and the
+    // caret where an undo leaves it). Not a drop's: Qt's paste shows the caret, which in the
+    // middle of the drop's edit has no layout yet.
+    if (!longInsertion && !m_dropAdmitted && source->hasText()) {
+        const QString lines = source->text();
+        QString asPasted = lines;
+        asPasted.replace(u'\n', QStringLiteral("\r\n"));
+        const bool plain = std::all_of(lines.begin(), lines.end(),
+                                       [](QChar c) { return c == u'\n' || ShownAsItIs(c); });
+        if (plain && FromQString(asPasted) == text
+            && QtMayEdit(cursor.selectionStart(), cursor.selectionEnd(), {})) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+    }
     // The caret moves along with the text put in at it. A drop calls this in the middle of an
     // edit, before the document is laid out anew: the caret is shown once the edit is over.
     InsertMemoText(cursor, text, false, longInsertion ? longInsertion->Progress() : MemoProgress());

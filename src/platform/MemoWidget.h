@@ -83,6 +83,11 @@ protected:
 private:
     // The memo's text that pasting or dropping the data puts in.
     std::optional<UnicodeString> TextOf(const QMimeData *source);
+    // Whether Qt's own editing may make this change, the pane's rules for showing having
+    // nothing to say about it; and the door's checks for it.
+    bool QtMayEdit(int from, int to, const QString &text) const;
+    bool Admitted(const UnicodeString &text, int from, int to);
+    bool GoesOn(int from, int to, Step step) const;
     // Says why after the event that asked: the box comes once the edit's event is over.
     void Refuse(MemoAdmission why);
     // Whether the text may go in, saying why not once Qt's event is over.

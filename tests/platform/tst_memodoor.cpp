@@ -262,7 +262,8 @@ private slots:
                    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
                })
             << first + second << first + "\r\n" + second;
-        // As editors add an indent to a line break: joined to the typing before it.
+        // As editors add an indent to a line break: joined to the typing before it, which
+        // Qt's undo leaves as plain Qt's does.
         QTest::newRow("a raw insertion joined to typing")
             << "abc" << Edit([](QPlainTextEdit *edit) {
                    edit->moveCursor(QTextCursor::End);
@@ -272,7 +273,7 @@ private slots:
                    cursor.insertText(QString(QChar(0x0001)));
                    cursor.endEditBlock();
                })
-            << QString::fromUtf16(u"\u0001abcXYZ") << "abc";
+            << QString::fromUtf16(u"\u0001abcXYZ") << "abcXYZ";
     }
 
     void changesAroundTheDoorStayExact()
