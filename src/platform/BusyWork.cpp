@@ -17,6 +17,8 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,8 @@ protected:
 
 QPointer<ProgressWindow> g_shown; // the progress window of the work under way
 size_t g_progressFrom = MemoSlowUnits;
+// What was asked while it was under way, to be done once it is over.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_kept;
 
 } // namespace
 
@@ -77,6 +81,10 @@ BusyWork::BusyWork()
 BusyWork::~BusyWork()
 {
     if (m_window) {
+        // Once the loop turns after the work: the work's own ending comes first.
+        for (auto &[context, request] : std::exchange(g_kept, {}))
+            if (context)
+                QTimer::singleShot(0, context, std::move(request));
         const bool active = m_window->isActiveWindow();
         delete m_window.data();
         // The keyboard goes back where it was, where the user has not gone elsewhere meanwhile:
@@ -167,6 +175,11 @@ void BusyWork::RunAside(QWidget *over, const QString &what,
 bool BusyWork::Active()
 {
     return g_shown != nullptr;
+}
+
+void BusyWork::WhenOver(QObject *context, std::function<void()> request)
+{
+    g_kept.emplace_back(context, std::move(request));
 }
 
 size_t BusyWork::ProgressFrom()

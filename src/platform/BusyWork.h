@@ -47,6 +47,9 @@ public:
 
     // Whether a work showing its progress is under way.
     static bool Active();
+    // A request that must wait for it (closing a window): done once it is over, unless
+    // `context` is gone by then.
+    static void WhenOver(QObject *context, std::function<void()> request);
 
     // The length of a text, in code units, from which putting it in a pane shows the work's
     // progress: MemoSlowUnits, unless set otherwise (a benchmark sets it beyond any text to

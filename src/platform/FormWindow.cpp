@@ -1,11 +1,13 @@
 #include "FormWindow.h"
 
+#include "BusyWork.h"
 #include "QtBridge.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
 #include <utility>
 
 bool CanvasLayer::Paint(const QRect &rect, qreal pixelRatio,
@@ -110,6 +112,17 @@ void FormWindow::paintEvent(QPaintEvent *event)
 
 void FormWindow::closeEvent(QCloseEvent *event)
 {
+    // Asked during long work (Alt+F4 on the window, say): kept, and done once the work is over,
+    // so the program never ends in the middle of it.
+    if (BusyWork::Active()) {
+        event->ignore();
+        if (!std::exchange(m_closeKept, true))
+            BusyWork::WhenOver(this, [this] {
+                m_closeKept = false;
+                close();
+            });
+        return;
+    }
     event->accept();
     if (OnClose)
         OnClose();

@@ -42,6 +42,16 @@ namespace {
 constexpr int kTabStopChars = 8;
 
 constexpr char kBeyondCapacity[] = "Text exceeds memo capacity";
+constexpr char kDuringWork[] = "Cannot change the text while a long operation is in progress";
+
+// While long work turns the event loop (a load or paste showing its progress), a handler that
+// runs meanwhile (a timer's) changes no pane: the work's text would be left neither its own nor
+// the handler's.
+void RefuseDuringWork()
+{
+    if (BusyWork::Active())
+        throw EInvalidOperation(kDuringWork);
+}
 
 // A pane takes a text up to its first U+0000.
 UnicodeString UpToNul(UnicodeString text)
@@ -89,6 +99,7 @@ QString TipHtml(const CodeTip &tip, const QFont &paneFont)
 
 int TStrings::Add(const UnicodeString &line)
 {
+    RefuseDuringWork();
     const QTextDocument *document = m_memo.m_widget->document();
     const QTextBlock last = document->lastBlock();
     // A line added to text without a closing line break starts a line of its own.
@@ -101,6 +112,7 @@ int TStrings::Add(const UnicodeString &line)
 
 void TStrings::LoadFromFile(const UnicodeString &fileName)
 {
+    RefuseDuringWork();
     BusyWork work;
     // No painting until the whole text is in, also when putting it in fails: meanwhile the
     // pane shows what it showed before the program's handler began.
@@ -215,6 +227,7 @@ UnicodeString TMemo::Text() const
 
 void TMemo::SetText(UnicodeString text)
 {
+    RefuseDuringWork();
     text = UpToNul(std::move(text));
     const size_t longestLine = MeasureMemoText(text).longestLine;
     SetMeasuredText(text, longestLine);

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "BusyWork.h"
+#include "Exceptions.h"
 
 #include <QProgressBar>
 
@@ -172,6 +173,53 @@ private slots:
         QCOMPARE(Q(Form1->Memo1->Text()), AsPaneText(document));
         QVERIFY(Form1->Memo2->Text() == introduction);
         QVERIFY(m_answerer->texts.isEmpty());
+    }
+
+    // Closing the window while the load is under way (Alt+F4) is kept and done once it is
+    // over: the program does not end in the middle of it.
+    void closeDuringALoadWaitsForIt()
+    {
+        Write("t11_Butt2.txt", LargeDocument(false));
+        bool visibleAfterClose = false;
+        WorkWatcher work(Pane("Memo1"), [&] {
+            m_window->close();
+            visibleAfterClose = m_window->isVisible();
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QVERIFY(work.seen);
+        QVERIFY(visibleAfterClose);
+        QCOMPARE(Q(Form1->Memo1->Text()), AsPaneText(LargeDocument(false)));
+        QTRY_VERIFY(!m_window->isVisible());
+        ExpectOver();
+    }
+
+    // A handler that runs while the load turns the event loop (a timer's) changes no pane:
+    // refused with the platform's error, the load's text whole.
+    void panesUnchangedDuringALoad()
+    {
+        Write("t11_Butt2.txt", LargeDocument(false));
+        const UnicodeString introduction = Form1->Memo2->Text();
+        QStringList refused;
+        WorkWatcher work(Pane("Memo1"), [&] {
+            const std::function<void()> changes[] = {
+                [] { Form1->Memo1->SetText(u"x"); },
+                [] { Form1->Memo2->Lines()->Add(u"x"); },
+                [] { Form1->Memo2->Lines()->LoadFromFile(u"t11_uvod.txt"); },
+            };
+            for (const auto &change : changes) {
+                try {
+                    change();
+                } catch (const Exception &e) {
+                    refused << Q(e.Message());
+                }
+            }
+        });
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QVERIFY(work.seen);
+        QCOMPARE(refused,
+                 QStringList(3, "Cannot change the text while a long operation is in progress"));
+        QCOMPARE(Q(Form1->Memo1->Text()), AsPaneText(LargeDocument(false)));
+        QVERIFY(Form1->Memo2->Text() == introduction);
     }
 
     // A paste as large, into the introduction: one step of undo.
