@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -92,6 +93,8 @@ private:
     void Refuse(MemoAdmission why);
     // Whether the text may go in, saying why not once Qt's event is over.
     bool Admit(const UnicodeString &text, int at, int removeFrom, int removeTo);
+    // Long lines on screen keep their shaping between paints.
+    void KeepLongLinesShaped();
     // The tip shown at the caret moves with it, or goes where the caret has no tip.
     void FollowCaret();
     void HideCaretTip();
@@ -122,6 +125,7 @@ private:
     QTimer m_showCaret;
     QTimer m_refuse;
     MemoAdmission m_refused = MemoAdmission::Admitted;
+    std::vector<QTextBlock> m_shaped; // long lines whose shaping is kept
     // A tip shown at the caret is open: it follows the caret once the move (and any scrolling it
     // causes) is over.
     bool m_caretTip = false;
