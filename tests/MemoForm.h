@@ -6,6 +6,9 @@
 #include "FormReader.h"
 #include "Memo.h"
 
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
 #include <string>
 
 class TMemoForm : public TForm
@@ -25,4 +28,17 @@ inline std::string MemoFormDescription(int clientWidth, int clientHeight, int wi
            + "\n  Font.Height = -11\n  Font.Name = 'Tahoma'\n  TextHeight = 13\n"
              "  object Memo: TMemo\n    Left = 8\n    Top = 8\n    Width = "
            + n(width) + "\n    Height = " + n(height) + "\n  end\nend\n";
+}
+
+// A TMemoForm read from that description, shown and exposed, with its pane given the focus:
+// nullptr where the window never showed.
+inline std::unique_ptr<TMemoForm> ShownMemoForm(const std::string &description)
+{
+    auto form = std::make_unique<TMemoForm>(nullptr);
+    ReadForm(form.get(), description);
+    form->Show();
+    if (!QTest::qWaitForWindowExposed(form->Window()))
+        return nullptr;
+    form->Window()->findChild<QPlainTextEdit *>("Memo")->setFocus();
+    return form;
 }

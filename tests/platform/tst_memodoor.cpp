@@ -100,12 +100,9 @@ private slots:
     {
         m_app = std::make_unique<TApplication>();
         m_answerer = std::make_unique<ErrorBoxAnswerer>();
-        m_form = std::make_unique<TMemoForm>(nullptr);
-        ReadForm(m_form.get(), kMemoForm);
-        m_form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form->Window()));
+        m_form = ShownMemoForm(kMemoForm);
+        QVERIFY(m_form);
         m_edit = m_form->Window()->findChild<QPlainTextEdit *>("Memo");
-        m_edit->setFocus();
     }
 
     void cleanup()

@@ -132,10 +132,8 @@ private slots:
     {
         m_app = std::make_unique<TApplication>();
         m_answerer = std::make_unique<ErrorBoxAnswerer>();
-        m_form = std::make_unique<TMemoForm>(nullptr);
-        ReadForm(m_form.get(), kMemoForm);
-        m_form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form->Window()));
+        m_form = ShownMemoForm(kMemoForm);
+        QVERIFY(m_form);
         m_pane = m_form->Window()->findChild<QPlainTextEdit *>("Memo");
         // Set as the pane is: Tab moves the focus on, and lines and tab stops are as long, so
         // that Up and Down land alike.
