@@ -81,10 +81,9 @@ BusyWork::BusyWork()
 BusyWork::~BusyWork()
 {
     if (m_window) {
-        // Once the loop turns after the work: the work's own ending comes first.
         for (auto &[context, request] : std::exchange(g_kept, {}))
             if (context)
-                QTimer::singleShot(0, context, std::move(request));
+                request();
         const bool active = m_window->isActiveWindow();
         delete m_window.data();
         // The keyboard goes back where it was, where the user has not gone elsewhere meanwhile:

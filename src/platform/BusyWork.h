@@ -47,8 +47,9 @@ public:
 
     // Whether a work showing its progress is under way.
     static bool Active();
-    // A request that must wait for it (closing a window): done once it is over, unless
-    // `context` is gone by then.
+    // A request that must wait for it (closing a window): called as the work ends, unless
+    // `context` is gone by then; it should only arrange for what it asks to be done once the
+    // event loop turns (start a timer), for the work's own ending comes first.
     static void WhenOver(QObject *context, std::function<void()> request);
 
     // The length of a text, in code units, from which putting it in a pane shows the work's

@@ -8,8 +8,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <utility>
-
 bool CanvasLayer::Paint(const QRect &rect, qreal pixelRatio,
                         const std::function<void(QPainter &)> &paint)
 {
@@ -67,6 +65,9 @@ FormWindow::FormWindow()
     m_resize.setSingleShot(true);
     m_resize.setInterval(0);
     connect(&m_resize, &QTimer::timeout, this, [this] { resize(m_resizeTo); });
+    m_closeKept.setSingleShot(true);
+    m_closeKept.setInterval(0);
+    connect(&m_closeKept, &QTimer::timeout, this, &QWidget::close);
 }
 
 void FormWindow::ResizeSoon(const QSize &size)
@@ -116,11 +117,7 @@ void FormWindow::closeEvent(QCloseEvent *event)
     // so the program never ends in the middle of it.
     if (BusyWork::Active()) {
         event->ignore();
-        if (!std::exchange(m_closeKept, true))
-            BusyWork::WhenOver(this, [this] {
-                m_closeKept = false;
-                close();
-            });
+        BusyWork::WhenOver(this, [this] { m_closeKept.start(); });
         return;
     }
     event->accept();

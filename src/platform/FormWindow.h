@@ -53,7 +53,7 @@ protected:
 
 private:
     CanvasLayer m_layer;
-    bool m_closeKept = false; // asked during long work, to be done once it is over
+    QTimer m_closeKept; // a close asked during long work, done once it is over
     bool m_drawn = false;
     QTimer m_resize;
     QSize m_resizeTo;

@@ -19,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -385,19 +386,19 @@ private slots:
         m_form->Memo->SetText(before);
         const QString text(100'000, QLatin1Char('y'));
         const int longLine = m_edit->document()->findBlockByNumber(1).position();
-        int servedUnderTheBox = 0;
+        const auto servedUnderTheBox = std::make_shared<int>(0);
         m_answerer->holdMs = 50;
-        m_answerer->onShown = [&] {
+        m_answerer->onShown = [this, longLine, text, servedUnderTheBox] {
             for (int i = 0; i < 50; ++i) {
                 Editable(m_edit)->insertText(longLine, text);
                 Editable(m_edit)->insertText(0, QStringLiteral("z")); // would fit
-                ++servedUnderTheBox;
+                ++*servedUnderTheBox;
             }
         };
         Editable(m_edit)->insertText(longLine, text);
         QTRY_COMPARE(m_answerer->texts, QStringList{"Text exceeds memo capacity."});
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(servedUnderTheBox, 50);
+        QCOMPARE(*servedUnderTheBox, 50);
         QCoreApplication::processEvents();
         QCOMPARE(m_answerer->texts.size(), 1);
         QVERIFY(m_form->Memo->Text() == before);
