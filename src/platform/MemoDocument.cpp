@@ -191,18 +191,19 @@ void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         return;
     }
     const int end = std::min(raw->from + raw->added, doc->characterCount() - 1);
-    const QTextBlock first = doc->findBlock(raw->from);
-    const QTextBlock last = doc->findBlock(end);
-    const auto shownAsText = [&] {
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            if (ShowAsText(block, block.position(), MemoLineWalk(), nullptr))
-                return false;
-            if (block == last)
+    // The change's lines walked by the pane's rules, mended by `editor` where one is given:
+    // whether any needed it.
+    const auto walk = [doc, &raw, end](QTextCursor *editor) {
+        bool needed = false;
+        const QTextBlock last = doc->findBlock(end);
+        for (QTextBlock block = doc->findBlock(raw->from); block.isValid(); block = block.next()) {
+            needed = ShowAsText(block, block.position(), MemoLineWalk(), editor) || needed;
+            if (block == last || (needed && !editor))
                 break;
         }
-        return true;
+        return needed;
     };
-    if (shownAsText()) {
+    if (!walk(nullptr)) {
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         return;
     }
@@ -230,12 +231,7 @@ void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         // Joined to Qt's typing before it, or not to be undone: mended where it stands.
         QTextCursor editor(doc);
         editor.joinPreviousEditBlock();
-        const QTextBlock stop = doc->findBlock(end); // the blocks of before, redone
-        for (QTextBlock block = doc->findBlock(raw->from); block.isValid(); block = block.next()) {
-            ShowAsText(block, block.position(), MemoLineWalk(), &editor);
-            if (block == stop)
-                break;
-        }
+        walk(&editor); // the blocks of before, redone
         editor.endEditBlock();
     }
     // The edits made here have laid the change out with them; what Qt asked beyond the change

@@ -235,13 +235,8 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     if (TypesText(event) && !isReadOnly()) {
         const QTextCursor cursor = textCursor();
         const int from = cursor.selectionStart(), to = cursor.selectionEnd();
-        // A step the door began goes on through the door, so that it stays one.
-        if (QtMayEdit(from, to, event->text()) && !GoesOn(from, to, Step::Typing)) {
-            if (Admitted(FromQString(event->text()), from, to))
-                QPlainTextEdit::keyPressEvent(event);
-        } else if (InsertText(from, to, FromQString(event->text()), Step::Typing)) {
-            ensureCursorVisible();
-        }
+        KeyEdit(event, from, to, FromQString(event->text()), Step::Typing,
+                QtMayEdit(from, to, event->text()));
         return;
     }
     if (event->matches(QKeySequence::Cut)) {
@@ -250,14 +245,8 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
     }
     int from = 0, to = 0;
     if (DeletesAt(event, from, to) && !isReadOnly()) {
-        if (from == to)
-            return;
-        if (QtMayEdit(from, to, {}) && !GoesOn(from, to, Step::Deleting)) {
-            if (Admitted({}, from, to))
-                QPlainTextEdit::keyPressEvent(event);
-        } else if (InsertText(from, to, {}, Step::Deleting)) {
-            ensureCursorVisible();
-        }
+        if (from < to)
+            KeyEdit(event, from, to, {}, Step::Deleting, QtMayEdit(from, to, {}));
         return;
     }
     // Enter, and Shift+Enter (which would break the line inside its paragraph), put in a line
@@ -267,12 +256,8 @@ void MemoWidget::keyPressEvent(QKeyEvent *event)
         && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         const QTextCursor cursor = textCursor();
         const int from = cursor.selectionStart(), to = cursor.selectionEnd();
-        if (!(event->modifiers() & Qt::ShiftModifier) && QtMayEdit(from, to, {})) {
-            if (Admitted(UnicodeString(MemoLineBreak), from, to))
-                QPlainTextEdit::keyPressEvent(event);
-        } else if (InsertText(from, to, UnicodeString(MemoLineBreak))) {
-            ensureCursorVisible();
-        }
+        KeyEdit(event, from, to, UnicodeString(MemoLineBreak), Step::Own,
+                !(event->modifiers() & Qt::ShiftModifier) && QtMayEdit(from, to, {}));
         return;
     }
     const bool control = event->modifiers() & Qt::ControlModifier;
@@ -354,12 +339,17 @@ bool MemoWidget::DeletesAt(const QKeyEvent *event, int &from, int &to) const
     return true;
 }
 
+// Keys cannot reach the pane under a modal window (long work's, or a box), but a screen reader's
+// calls are served by its event loop: refused quietly, so that a refusal's box is the only one
+// and nothing changes under it.
+bool MemoWidget::Refusing()
+{
+    return BusyWork::Active() || QApplication::activeModalWidget();
+}
+
 bool MemoWidget::InsertText(int from, int to, const UnicodeString &text, Step step)
 {
-    // Keys cannot reach the pane under a modal window (long work's, or a box), but a screen
-    // reader's calls are served by its event loop: refused quietly, so that a refusal's box is
-    // the only one and nothing changes under it.
-    if (BusyWork::Active() || QApplication::activeModalWidget())
+    if (Refusing())
         return false;
     const UnicodeString kept = text.substr(0, text.find(u'\0'));
     // A keystroke's text takes no time; a long text shows the work.
@@ -389,7 +379,7 @@ void MemoWidget::CutSelection()
         return;
     const int from = cursor.selectionStart(), to = cursor.selectionEnd();
     if (QtMayEdit(from, to, {})) {
-        if (Admitted({}, from, to))
+        if (!Refusing() && Admit({}, from, from, to))
             cut();
         return;
     }
@@ -413,7 +403,9 @@ bool MemoWidget::QtMayEdit(int from, int to, const QString &text) const
     const auto extends = [](QChar c) {
         return c.isMark() || c.category() == QChar::Other_Format || c.isLowSurrogate();
     };
-    if (!std::all_of(text.begin(), text.end(), ShownAsItIs))
+    // Beyond a few lines taken out, the door: looking at each character costs more than it saves.
+    constexpr int kLookedAt = 4096;
+    if (to - from > kLookedAt || !std::all_of(text.begin(), text.end(), ShownAsItIs))
         return false;
     for (int at = from; at < to; ++at)
         if (!plain(at))
@@ -445,12 +437,18 @@ bool MemoWidget::GoesOn(int from, int to, Step step) const
            && document()->revision() == m_lastRevision && document()->isModified();
 }
 
-// The door's checks for a change that Qt's editing then makes.
-bool MemoWidget::Admitted(const UnicodeString &text, int from, int to)
+// A key's change of [from, to) into `text`: made by Qt's own editing where it may make it,
+// after the door's checks, else through the door. A step the door began goes on through the
+// door, so that it stays one.
+void MemoWidget::KeyEdit(QKeyEvent *event, int from, int to, const UnicodeString &text, Step step,
+                         bool qtMayEdit)
 {
-    if (BusyWork::Active() || QApplication::activeModalWidget())
-        return false;
-    return Admit(text, from, from, to);
+    if (qtMayEdit && !GoesOn(from, to, step)) {
+        if (!Refusing() && Admit(text, from, from, to))
+            QPlainTextEdit::keyPressEvent(event);
+    } else if (InsertText(from, to, text, step)) {
+        ensureCursorVisible();
+    }
 }
 
 void MemoWidget::Replay(bool redo)

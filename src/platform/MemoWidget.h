@@ -85,9 +85,12 @@ private:
     // The memo's text that pasting or dropping the data puts in.
     std::optional<UnicodeString> TextOf(const QMimeData *source);
     // Whether Qt's own editing may make this change, the pane's rules for showing having
-    // nothing to say about it; and the door's checks for it.
+    // nothing to say about it; a key's change made so or through the door; whether edits are
+    // refused now; whether the door's change goes on from its last.
     bool QtMayEdit(int from, int to, const QString &text) const;
-    bool Admitted(const UnicodeString &text, int from, int to);
+    void KeyEdit(QKeyEvent *event, int from, int to, const UnicodeString &text, Step step,
+                 bool qtMayEdit);
+    static bool Refusing();
     bool GoesOn(int from, int to, Step step) const;
     // Says why after the event that asked: the box comes once the edit's event is over.
     void Refuse(MemoAdmission why);

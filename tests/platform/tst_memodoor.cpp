@@ -1,7 +1,6 @@
 // Every way text gets into a pane keeps it exact and within what the pane shows: typing, input
 // methods, screen readers, pastes, drops, undo and redo, and ways of Qt's that nobody listed.
 
-#include "Application.h"
 #include "ErrorBoxAnswerer.h"
 #include "Form.h"
 #include "FormReader.h"
@@ -9,6 +8,7 @@
 #include "MemoDocument.h"
 #include "MemoForm.h"
 #include "MemoText.h"
+#include "PaneFixture.h"
 #include "PaneTesting.h"
 #include "TestText.h"
 
@@ -22,8 +22,6 @@
 #include <memory>
 
 namespace {
-
-const std::string kMemoForm = MemoFormDescription(420, 300, 400, 280);
 
 // The ways text is put into a pane.
 enum class Way { OwnPaste, ForeignPaste, Drop, Typing, InputMethod, ScreenReader };
@@ -92,27 +90,11 @@ protected:
 Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(Edit)
 
-class TestMemoDoor : public QObject
+class TestMemoDoor : public PaneFixture
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_app = std::make_unique<TApplication>();
-        m_answerer = std::make_unique<ErrorBoxAnswerer>();
-        m_form = ShownMemoForm(kMemoForm);
-        QVERIFY(m_form);
-        m_edit = m_form->Window()->findChild<QPlainTextEdit *>("Memo");
-    }
-
-    void cleanup()
-    {
-        m_form.reset();
-        m_answerer.reset();
-        m_app.reset();
-    }
-
     // Characters Qt takes for the end of a block or frame, read from a file, stay characters of
     // their line.
     void blockAndFrameEndsFromAFile()
@@ -716,12 +698,6 @@ private slots:
         }
         QCOMPARE(CopyOfPane(m_edit), model);
     }
-
-private:
-    std::unique_ptr<TApplication> m_app;
-    std::unique_ptr<ErrorBoxAnswerer> m_answerer;
-    std::unique_ptr<TMemoForm> m_form;
-    QPlainTextEdit *m_edit = nullptr;
 };
 
 QTEST_MAIN(TestMemoDoor)

@@ -3,12 +3,8 @@
 // must hold the same text, caret, selection and undo. ASCII_KEYS_SEED repeats a run;
 // ASCII_KEYS_STEPS makes it longer (./bench runs one with a new seed).
 
-#include "Application.h"
-#include "ErrorBoxAnswerer.h"
-#include "Form.h"
-#include "FormReader.h"
 #include "Memo.h"
-#include "MemoForm.h"
+#include "PaneFixture.h"
 #include "TestText.h"
 
 #include <QInputMethodEvent>
@@ -17,8 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-const std::string kMemoForm = MemoFormDescription(420, 300, 400, 280);
 
 // A key as a keyboard sends it: its code, modifiers and the text it types.
 struct Key
@@ -123,43 +117,30 @@ QString State(const QPlainTextEdit *edit)
 
 } // namespace
 
-class TestMemoKeys : public QObject
+class TestMemoKeys : public PaneFixture
 {
     Q_OBJECT
 
+    // A plain QPlainTextEdit set as the pane is: Tab moves the focus on, and lines and tab stops
+    // are as long, so that Up and Down land alike.
+    std::unique_ptr<QPlainTextEdit> PlainLikeThePane()
+    {
+        auto plain = std::make_unique<QPlainTextEdit>();
+        plain->setTabChangesFocus(true);
+        plain->setFont(m_edit->font());
+        plain->setWordWrapMode(m_edit->wordWrapMode());
+        plain->setTabStopDistance(m_edit->tabStopDistance());
+        plain->setVerticalScrollBarPolicy(m_edit->verticalScrollBarPolicy());
+        plain->setHorizontalScrollBarPolicy(m_edit->horizontalScrollBarPolicy());
+        plain->document()->setDocumentMargin(m_edit->document()->documentMargin());
+        plain->resize(m_edit->size());
+        plain->show();
+        if (QTest::qWaitForWindowExposed(plain.get()))
+            plain->resize(plain->size() + m_edit->viewport()->size() - plain->viewport()->size());
+        return plain;
+    }
+
 private slots:
-    void init()
-    {
-        m_app = std::make_unique<TApplication>();
-        m_answerer = std::make_unique<ErrorBoxAnswerer>();
-        m_form = ShownMemoForm(kMemoForm);
-        QVERIFY(m_form);
-        m_pane = m_form->Window()->findChild<QPlainTextEdit *>("Memo");
-        // Set as the pane is: Tab moves the focus on, and lines and tab stops are as long, so
-        // that Up and Down land alike.
-        m_plain = std::make_unique<QPlainTextEdit>();
-        m_plain->setTabChangesFocus(true);
-        m_plain->setFont(m_pane->font());
-        m_plain->setWordWrapMode(m_pane->wordWrapMode());
-        m_plain->setTabStopDistance(m_pane->tabStopDistance());
-        m_plain->setVerticalScrollBarPolicy(m_pane->verticalScrollBarPolicy());
-        m_plain->setHorizontalScrollBarPolicy(m_pane->horizontalScrollBarPolicy());
-        m_plain->document()->setDocumentMargin(m_pane->document()->documentMargin());
-        m_plain->resize(m_pane->size());
-        m_plain->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_plain.get()));
-        m_plain->resize(m_plain->size() + m_pane->viewport()->size() - m_plain->viewport()->size());
-        QTRY_COMPARE(m_plain->viewport()->size(), m_pane->viewport()->size());
-    }
-
-    void cleanup()
-    {
-        m_plain.reset();
-        m_form.reset();
-        m_answerer.reset();
-        m_app.reset();
-    }
-
     void keysDoWhatQtsDo()
     {
         const quint32 seed = qEnvironmentVariableIsSet("ASCII_KEYS_SEED")
@@ -170,19 +151,21 @@ private slots:
                               : 3000;
         qInfo("ASCII_KEYS_SEED=%u", seed);
         QRandomGenerator random(seed);
+        const std::unique_ptr<QPlainTextEdit> oracle = PlainLikeThePane();
+        QTRY_COMPARE(oracle->viewport()->size(), m_edit->viewport()->size());
         const QString start =
             QString::fromUtf16(u"Příliš žluťoučký kůň\núpěl ďábelské ódy.\nabc  def, ghi.");
         m_form->Memo->SetText(U(QString(start).replace("\n", "\r\n")));
-        m_plain->setPlainText(start);
-        QCOMPARE(State(m_pane), State(m_plain.get()));
+        oracle->setPlainText(start);
+        QCOMPARE(State(m_edit), State(oracle.get()));
         QList<Key> keys = Keys();
         keys.append({"dead acute, e", Qt::Key_Dead_Acute, kNone, QString::fromUtf16(u"é")});
         QStringList pressed;
         for (int step = 0; step < steps; ++step) {
             // Now and then the caret somewhere else, as a click puts it.
             if (random.bounded(8) == 0) {
-                const int at = int(random.bounded(m_plain->document()->characterCount()));
-                for (QPlainTextEdit *edit : {m_pane, m_plain.get()}) {
+                const int at = int(random.bounded(oracle->document()->characterCount()));
+                for (QPlainTextEdit *edit : {m_edit, oracle.get()}) {
                     QTextCursor cursor = edit->textCursor();
                     cursor.setPosition(at);
                     edit->setTextCursor(cursor);
@@ -191,10 +174,10 @@ private slots:
             }
             const Key &key = keys[int(random.bounded(keys.size()))];
             pressed << QString::fromUtf8(key.name);
-            const QString before = State(m_plain.get());
-            Press(m_pane, key);
-            Press(m_plain.get(), key);
-            const QString pane = State(m_pane), plain = State(m_plain.get());
+            const QString before = State(oracle.get());
+            Press(m_edit, key);
+            Press(oracle.get(), key);
+            const QString pane = State(m_edit), plain = State(oracle.get());
             if (pane != plain)
                 QFAIL(qPrintable(QStringLiteral("step %1 (ASCII_KEYS_SEED=%2), keys: %3\n"
                                                 "before: %4\npane:   %5\nplain:  %6")
@@ -206,13 +189,6 @@ private slots:
         }
         QVERIFY(m_answerer->texts.isEmpty());
     }
-
-private:
-    std::unique_ptr<TApplication> m_app;
-    std::unique_ptr<ErrorBoxAnswerer> m_answerer;
-    std::unique_ptr<TMemoForm> m_form;
-    QPlainTextEdit *m_pane = nullptr;
-    std::unique_ptr<QPlainTextEdit> m_plain;
 };
 
 QTEST_MAIN(TestMemoKeys)
