@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the caret costs in the longest line a pane takes: the program's CPU share over 5 s with
-# the caret blinking in a line of 2,000,000 letters (the introduction), against the same program
+# the caret blinking in a line of 65,536 letters (the introduction), against the same program
 # with the caret in the introduction everyone has, round after round (7 by default); and the
 # CPU time a typed letter takes in that line, against one typed in the short introduction.
 # Usage: caret_cpu.sh <build folder> [rounds]
@@ -16,7 +16,7 @@ source "$(dirname "$0")/stats.sh"
 mkdir "$work/long"
 cp "$documents/t11_Butt2.txt" "$work/long/"
 # yes ends on a broken pipe, which is how the line ends.
-{ echo "Kratky radek"; { yes 'abcdefgh' | tr '\n' ' ' | head -c 2000000 || true; }; echo; } \
+{ echo "Kratky radek"; { yes 'abcdefgh' | tr '\n' ' ' | head -c 65536 || true; }; echo; } \
     >"$work/long/t11_uvod.txt"
 
 hz=$(getconf CLK_TCK)
@@ -60,7 +60,7 @@ read -r ll ll1 ll3 <<<"$(field 2 "${long[@]}" | stats)"
 read -r sl sl1 sl3 <<<"$(field 2 "${short[@]}" | stats)"
 awk -v r="$rounds" -v lb="$lb" -v lb1="$lb1" -v lb3="$lb3" -v sb="$sb" -v sb1="$sb1" -v sb3="$sb3" \
     -v ll="$ll" -v ll1="$ll1" -v ll3="$ll3" -v sl="$sl" -v sl1="$sl1" -v sl3="$sl3" 'BEGIN {
-    printf "caret blinking (median [quartiles] of %d): in a line of 2,000,000 letters %.2f%% [%.2f-%.2f] of a core (aim <= 5%%), in the usual introduction %.2f%% [%.2f-%.2f]\n", \
+    printf "caret blinking (median [quartiles] of %d): in a line of 65,536 letters %.2f%% [%.2f-%.2f] of a core (aim <= 5%%), in the usual introduction %.2f%% [%.2f-%.2f]\n", \
         r, lb / 100, lb1 / 100, lb3 / 100, sb / 100, sb1 / 100, sb3 / 100
     printf "    CPU a typed letter takes: in that line %d ms [%d-%d] (aim: shown within 50 ms), in the usual introduction %d ms [%d-%d]\n", \
         ll, ll1, ll3, sl, sl1, sl3

@@ -40,8 +40,8 @@ make_file() { # make_file <name>: writes $work/<name>/t11_uvod.txt
         sparse-1T) truncate -s 1T "$file" ;;
         endless) ln -s /proc/self/pagemap "$file" ;;
         empty) : >"$file" ;;
-        # One line of about 2^18 UTF-16 units in each script (UTF-8 with a mark), and a letter
-        # with 2^16 - 1 accents stacked on it: what laying a line out costs, script by script.
+        # One line of about 2^15 UTF-16 units in each script (UTF-8 with a mark), and a letter
+        # with 2^13 - 1 accents stacked on it: what laying a line out costs, script by script.
         script-*) script_line "${1#script-}" >"$file" ;;
     esac
 }
@@ -49,17 +49,17 @@ make_file() { # make_file <name>: writes $work/<name>/t11_uvod.txt
 script_line() { # script_line <script>: prints the file
     local piece repeats
     case $1 in
-        latin) piece='abcdefgh ' repeats=29127 ;;
-        czech) piece='Příliš žluťoučký kůň ' repeats=12483 ;;
-        cyrillic) piece='Съешь же ещё этих ' repeats=14563 ;;
-        greek) piece='Ξεσκεπάζω την ψυχοφθόρα ' repeats=10922 ;;
-        arabic) piece='نص حكيم له سر قاطع ' repeats=13797 ;;
-        hebrew) piece='דג סקרן שט בים ' repeats=17476 ;;
-        devanagari) piece='ऋषियों को सताने वाले ' repeats=12483 ;;
-        chinese) piece='天地玄黃宇宙洪荒' repeats=32768 ;;
-        korean) piece='다람쥐 헌 쳇바퀴에 타고파 ' repeats=17476 ;;
-        emoji-zwj) piece='👨‍👩‍👧 ' repeats=29127 ;;
-        stacked-accents) printf '\xEF\xBB\xBFa'; yes $'\xCC\x81' | tr -d '\n' | head -c $((2 * 65535)) || true; return ;;
+        latin) piece='abcdefgh ' repeats=3640 ;;
+        czech) piece='Příliš žluťoučký kůň ' repeats=1560 ;;
+        cyrillic) piece='Съешь же ещё этих ' repeats=1820 ;;
+        greek) piece='Ξεσκεπάζω την ψυχοφθόρα ' repeats=1365 ;;
+        arabic) piece='نص حكيم له سر قاطع ' repeats=1724 ;;
+        hebrew) piece='דג סקרן שט בים ' repeats=2184 ;;
+        devanagari) piece='ऋषियों को सताने वाले ' repeats=1560 ;;
+        chinese) piece='天地玄黃宇宙洪荒' repeats=4096 ;;
+        korean) piece='다람쥐 헌 쳇바퀴에 타고파 ' repeats=2184 ;;
+        emoji-zwj) piece='👨‍👩‍👧 ' repeats=3640 ;;
+        stacked-accents) printf '\xEF\xBB\xBFa'; yes $'\xCC\x81' | tr -d '\n' | head -c $((2 * 8191)) || true; return ;;
     esac
     printf '\xEF\xBB\xBF'
     yes "$piece" | tr -d '\n' | head -c $(($(printf '%s' "$piece" | wc -c) * repeats)) || true

@@ -330,9 +330,10 @@ constexpr size_t MemoBudget = size_t(1) << 30;
 constexpr size_t MemoUnitCost = 6;
 constexpr size_t MemoLineCost = 448;
 constexpr size_t MemoLaidOutUnitCost = 44;
-// Qt lays a line out whole, at some 1.2 µs a Latin letter, so a line is also held to what two
-// million of them cost to lay out (some 2 s, 300 pages of text without a single line break).
-constexpr size_t MemoMaxLine = size_t(1) << 21;
+// Qt lays a line out whole, again at each letter typed into it and each time it paints any of
+// it, at some 0.6 µs a Latin letter: a line is held to what 65,536 of them cost, so a letter
+// typed into it shows within 50 ms and the caret blinking in it costs about 1% of a core.
+constexpr size_t MemoMaxLine = size_t(1) << 16;
 // Each run of control characters is a piece of Qt's document of its own, which takes it some
 // 1.5 µs to put in: a text holds at most about a million of them.
 constexpr size_t MemoMaxHiddenRuns = size_t(1) << 20;

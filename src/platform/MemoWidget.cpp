@@ -172,7 +172,6 @@ bool MemoWidget::event(QEvent *event)
 
 void MemoWidget::paintEvent(QPaintEvent *event)
 {
-    KeepLongLinesShaped();
     QPlainTextEdit::paintEvent(event);
     // One more line inside the frame, on the viewport's margin, where no text stands.
     if (hasFocus()) {
@@ -180,29 +179,6 @@ void MemoWidget::paintEvent(QPaintEvent *event)
         painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
         painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
     }
-}
-
-// Qt shapes a line anew, whole, each time it paints any of it: with the caret blinking in a line
-// of two million letters, a quarter of a core. The long lines on screen keep their shaping (some
-// 4 bytes a letter), and let it go once they are off screen.
-void MemoWidget::KeepLongLinesShaped()
-{
-    constexpr int kLong = 65536;
-    std::vector<QTextBlock> shown;
-    const int bottom = viewport()->height();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        if (blockBoundingGeometry(block).translated(contentOffset()).top() > bottom)
-            break;
-        if (block.length() > kLong && block.layout()) {
-            block.layout()->setCacheEnabled(true);
-            shown.push_back(block);
-        }
-    }
-    for (const QTextBlock &block : m_shaped)
-        if (block.isValid() && block.layout()
-            && std::find(shown.begin(), shown.end(), block) == shown.end())
-            block.layout()->setCacheEnabled(false);
-    m_shaped = std::move(shown);
 }
 
 void MemoWidget::focusInEvent(QFocusEvent *event)

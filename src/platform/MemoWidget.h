@@ -96,8 +96,6 @@ private:
     void Refuse(MemoAdmission why);
     // Whether the text may go in, saying why not once Qt's event is over.
     bool Admit(const UnicodeString &text, int at, int removeFrom, int removeTo);
-    // Long lines on screen keep their shaping between paints.
-    void KeepLongLinesShaped();
     // The tip shown at the caret moves with it, or goes where the caret has no tip.
     void FollowCaret();
     void HideCaretTip();
@@ -128,7 +126,6 @@ private:
     QTimer m_showCaret;
     QTimer m_refuse;
     MemoAdmission m_refused = MemoAdmission::Admitted;
-    std::vector<QTextBlock> m_shaped; // long lines whose shaping is kept
     // A tip shown at the caret is open: it follows the caret once the move (and any scrolling it
     // causes) is over.
     bool m_caretTip = false;

@@ -280,9 +280,9 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("paste of a long line") << false << 100'000 << false;
-        QTest::newRow("paste of a line too long") << false << 2'097'153 << true;
-        QTest::newRow("drop of a line too long") << true << 2'097'153 << true;
+        QTest::newRow("paste of a long line") << false << 60'000 << false;
+        QTest::newRow("paste of a line too long") << false << 65'537 << true;
+        QTest::newRow("drop of a line too long") << true << 65'537 << true;
     }
 
     void insertionBeyondCapacityIsRefused()

@@ -263,50 +263,44 @@ private slots:
         QTest::addColumn<QString>("tail");
         QTest::addColumn<bool>("fits");
         const QString acute = QString::fromUtf16(u"\u0301");
-        QTest::newRow("Latin, a line of 2^21") << "abcdefgh" << 262'144 << "" << true;
-        QTest::newRow("Latin, a line of 2^21 + 1") << "abcdefgh" << 262'144 << "i" << false;
+        QTest::newRow("Latin, a line of 2^16") << "abcdefgh" << 8'192 << "" << true;
+        QTest::newRow("Latin, a line of 2^16 + 1") << "abcdefgh" << 8'192 << "i" << false;
         QTest::newRow("Czech, 2^21 units in lines")
             << QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy.\n") << 52'429 << ""
             << true;
-        QTest::newRow("Cyrillic, a line of 2^21")
-            << QString::fromUtf8("Съешь же ещё этих ") << 116'508 << "" << true;
-        QTest::newRow("Greek, a line of 2^21")
-            << QString::fromUtf8("Ξεσκεπάζω ") << 209'715 << "" << true;
-        QTest::newRow("Arabic, a line of 2^21")
-            << QString::fromUtf8("نص حكيم له سر قاطع ") << 110'376 << "" << true;
-        QTest::newRow("Hebrew, a line of 2^21")
-            << QString::fromUtf8("דג סקרן שט בים ") << 139'810 << "" << true;
-        QTest::newRow("Devanagari, a line of 2^20")
-            << QString::fromUtf8("ऋषियों को सताने वाले ") << 49'932 << "" << true;
-        QTest::newRow("Devanagari, a line of 2^21")
-            << QString::fromUtf8("ऋषियों को सताने वाले ") << 99'864 << "" << false;
-        QTest::newRow("Chinese, a line of 699,050")
-            << QString::fromUtf8("天") << 699'050 << "" << true;
-        QTest::newRow("Chinese, a line of 699,051")
-            << QString::fromUtf8("天") << 699'051 << "" << false;
-        QTest::newRow("Korean, a line of 2^21")
-            << QString::fromUtf8("다람쥐 헌 쳇바퀴에 타고파 ") << 139'810 << "" << false;
-        QTest::newRow("emoji, a line of 2^21") << QString::fromUtf8("😀😁 ") << 419'430 << "" << true;
-        QTest::newRow("families of three, 11,000 on a line")
-            << QString::fromUtf8("👨‍👩‍👧 ") << 11'000 << "" << true;
-        QTest::newRow("families of three, 12,000 on a line")
-            << QString::fromUtf8("👨‍👩‍👧 ") << 12'000 << "" << false;
-        QTest::newRow("a letter and one accent, 2^19 times")
-            << "a" + acute << 524'288 << "" << true;
-        QTest::newRow("a letter and one accent, 2^19 + 1 times")
-            << "a" + acute << 524'289 << "" << false;
+        QTest::newRow("Cyrillic, a line of 2^16")
+            << QString::fromUtf8("Съешь же ещё этих ") << 3'640 << "" << true;
+        QTest::newRow("Greek, a line of 2^16") << QString::fromUtf8("Ξεσκεπάζω ") << 6'553 << "" << true;
+        QTest::newRow("Arabic, a line of 2^16")
+            << QString::fromUtf8("نص حكيم له سر قاطع ") << 3'449 << "" << true;
+        QTest::newRow("Hebrew, a line of 2^16")
+            << QString::fromUtf8("דג סקרן שט בים ") << 4'369 << "" << true;
+        QTest::newRow("Devanagari, a line of 36,204")
+            << QString::fromUtf8("ऋषियों को सताने वाले ") << 1'724 << "" << true;
+        QTest::newRow("Devanagari, a line of 36,225")
+            << QString::fromUtf8("ऋषियों को सताने वाले ") << 1'725 << "" << false;
+        QTest::newRow("Chinese, a line of 21,845") << QString::fromUtf8("天") << 21'845 << "" << true;
+        QTest::newRow("Chinese, a line of 21,846") << QString::fromUtf8("天") << 21'846 << "" << false;
+        QTest::newRow("Korean, a line of 2^16")
+            << QString::fromUtf8("다람쥐 헌 쳇바퀴에 타고파 ") << 4'369 << "" << false;
+        QTest::newRow("emoji, a line of 2^16") << QString::fromUtf8("😀😁 ") << 13'107 << "" << true;
+        QTest::newRow("families of three, 354 on a line")
+            << QString::fromUtf8("👨‍👩‍👧 ") << 354 << "" << true;
+        QTest::newRow("families of three, 355 on a line")
+            << QString::fromUtf8("👨‍👩‍👧 ") << 355 << "" << false;
+        QTest::newRow("a letter and one accent, 2^14 times") << "a" + acute << 16'384 << "" << true;
+        QTest::newRow("a letter and one accent, 2^14 + 1 times")
+            << "a" + acute << 16'385 << "" << false;
         // An accent costs three letters; beyond a cluster's length one in 31 is shown as the
         // symbol, which costs one.
-        QTest::newRow("700,000 accents on a letter") << acute << 700'000 << "" << true;
-        QTest::newRow("720,000 accents on a letter") << acute << 720'000 << "" << false;
-        QTest::newRow("an accent and a non-joiner, 340,000 times")
-            << acute + QChar(0x200C) << 340'000 << "" << true;
-        QTest::newRow("an accent and a non-joiner, 360,000 times")
-            << acute + QChar(0x200C) << 360'000 << "" << false;
-        QTest::newRow("tags, 340,000")
-            << QString::fromUtf16(u"\U000E0061") << 340'000 << "" << true;
-        QTest::newRow("tags, 360,000")
-            << QString::fromUtf16(u"\U000E0061") << 360'000 << "" << false;
+        QTest::newRow("22,325 accents on a letter") << acute << 22'325 << "" << true;
+        QTest::newRow("22,326 accents on a letter") << acute << 22'326 << "" << false;
+        QTest::newRow("an accent and a non-joiner, 11,162 times")
+            << acute + QChar(0x200C) << 11'162 << "" << true;
+        QTest::newRow("an accent and a non-joiner, 11,163 times")
+            << acute + QChar(0x200C) << 11'163 << "" << false;
+        QTest::newRow("tags, 11,162") << QString::fromUtf16(u"\U000E0061") << 11'162 << "" << true;
+        QTest::newRow("tags, 11,163") << QString::fromUtf16(u"\U000E0061") << 11'163 << "" << false;
         QTest::newRow("99 accents on a letter, on 20,000 lines")
             << "\na" + acute.repeated(99) << 20'000 << "" << true;
     }

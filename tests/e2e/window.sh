@@ -276,9 +276,8 @@ box_then_window() {
 }
 
 accents_refused() {
-    # An introduction of a letter with 2^21 - 1 accents stacked on it, within every limit on its size
-    # but three times a line of letters to lay out, is refused within a few seconds, and the window
-    # comes up.
+    # An introduction of a letter with 2^21 - 1 accents stacked on it, far more than a line may
+    # cost to lay out, is refused within a few seconds, and the window comes up.
     stacked=$(mktemp -d)
     { printf '\xEF\xBB\xBFa'; yes $'\xCC\x81' | tr -d '\n' | head -c $((2 * (2 ** 21 - 1))) || true; } >"$stacked/t11_uvod.txt"
     refused_ms=$(box_then_window "$stacked" "stacked accents")

@@ -339,9 +339,9 @@ private slots:
         QFETCH(int, line);
         QFETCH(bool, refused);
         const UnicodeString before =
-            U(QStringLiteral("short\r\n") + QString(2'000'000, QLatin1Char('x')));
+            U(QStringLiteral("short\r\n") + QString(60'000, QLatin1Char('x')));
         m_form->Memo->SetText(before);
-        const QString text(100'000, QLatin1Char('y'));
+        const QString text(10'000, QLatin1Char('y'));
         const int at = m_edit->document()->findBlockByNumber(line).position() + 2;
         if (drop) {
             Select(m_edit, 0, 0); // the caret on the short line
@@ -364,9 +364,9 @@ private slots:
     void refusalsUnderTheBoxAreQuiet()
     {
         const UnicodeString before =
-            U(QStringLiteral("short\r\n") + QString(2'000'000, QLatin1Char('x')));
+            U(QStringLiteral("short\r\n") + QString(60'000, QLatin1Char('x')));
         m_form->Memo->SetText(before);
-        const QString text(100'000, QLatin1Char('y'));
+        const QString text(10'000, QLatin1Char('y'));
         const int longLine = m_edit->document()->findBlockByNumber(1).position();
         const auto servedUnderTheBox = std::make_shared<int>(0);
         m_answerer->holdMs = 50;
@@ -419,7 +419,7 @@ private slots:
         QTest::addColumn<int>("at");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        const int end = 1'500'000;
+        const int end = 40'000;
         QTest::newRow("Delete at the end of a line") << end << int(Qt::Key_Delete) << 0;
         QTest::newRow("Backspace at the start of a line") << end + 1 << int(Qt::Key_Backspace) << 0;
         QTest::newRow("Ctrl+X of the break") << -end << int(Qt::Key_X) << int(Qt::ControlModifier);
@@ -433,7 +433,7 @@ private slots:
         QFETCH(int, at);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        const QString line(1'500'000, QLatin1Char('x'));
+        const QString line(40'000, QLatin1Char('x'));
         const UnicodeString before = U(line + "\r\n" + line);
         m_form->Memo->SetText(before);
         if (at < 0)
@@ -450,10 +450,10 @@ private slots:
     void heavyClustersAreShownBounded_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("an accent and a non-joiner, 65,536 times")
-            << "a" + QString::fromUtf16(u"\u0301\u200C").repeated(65'536);
-        QTest::newRow("Zalgo, 256 KiB")
-            << QString::fromUtf16(u"h\u0351\u0359\u0316\u0324\u0300\u0336\u0489").repeated(16'384);
+        QTest::newRow("an accent and a non-joiner, 11,000 times")
+            << "a" + QString::fromUtf16(u"\u0301\u200C").repeated(11'000);
+        QTest::newRow("Zalgo, 46 KiB")
+            << QString::fromUtf16(u"h\u0351\u0359\u0316\u0324\u0300\u0336\u0489").repeated(2'900);
     }
 
     void heavyClustersAreShownBounded()
