@@ -270,7 +270,8 @@ private slots:
             << true;
         QTest::newRow("Cyrillic, a line of 2^16")
             << QString::fromUtf8("Съешь же ещё этих ") << 3'640 << "" << true;
-        QTest::newRow("Greek, a line of 2^16") << QString::fromUtf8("Ξεσκεπάζω ") << 6'553 << "" << true;
+        QTest::newRow("Greek, a line of 2^16")
+            << QString::fromUtf8("Ξεσκεπάζω ") << 6'553 << "" << true;
         QTest::newRow("Arabic, a line of 2^16")
             << QString::fromUtf8("نص حكيم له سر قاطع ") << 3'449 << "" << true;
         QTest::newRow("Hebrew, a line of 2^16")
@@ -279,8 +280,10 @@ private slots:
             << QString::fromUtf8("ऋषियों को सताने वाले ") << 1'724 << "" << true;
         QTest::newRow("Devanagari, a line of 36,225")
             << QString::fromUtf8("ऋषियों को सताने वाले ") << 1'725 << "" << false;
-        QTest::newRow("Chinese, a line of 21,845") << QString::fromUtf8("天") << 21'845 << "" << true;
-        QTest::newRow("Chinese, a line of 21,846") << QString::fromUtf8("天") << 21'846 << "" << false;
+        QTest::newRow("Chinese, a line of 21,845")
+            << QString::fromUtf8("天") << 21'845 << "" << true;
+        QTest::newRow("Chinese, a line of 21,846")
+            << QString::fromUtf8("天") << 21'846 << "" << false;
         QTest::newRow("Korean, a line of 2^16")
             << QString::fromUtf8("다람쥐 헌 쳇바퀴에 타고파 ") << 4'369 << "" << false;
         QTest::newRow("emoji, a line of 2^16") << QString::fromUtf8("😀😁 ") << 13'107 << "" << true;
