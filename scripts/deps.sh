@@ -5,11 +5,12 @@
 # The encoding doctor's evaluation compares it with enca and uchardet on Debian's Czech manual
 # pages. The committed tables are checked against their generators, which read unicode-data
 # (with recode and gawk), and the fortunes and manual pages of the languages the doctor knows.
+# The window tests switch Qt's accessibility on through its private headers (qt6-base-private-dev).
 # Usage: scripts/deps.sh build|test|bench
 set -euo pipefail
 
 build_pkgs=(cmake g++ make gettext qt6-base-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
-test_pkgs=(xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev dbus-x11
+test_pkgs=(qt6-base-private-dev xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev dbus-x11
            at-spi2-core python3-gi gir1.2-atspi-2.0 locales libc-l10n
            qt6-wayland sway grim wtype wl-clipboard weston
            dpkg-dev file desktop-file-utils appstream lintian recode unicode-data gawk fortunes-cs

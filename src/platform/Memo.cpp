@@ -281,25 +281,32 @@ void TMemo::Append(const UnicodeString &text)
 
 // What the program's handler does to the pane shows once the handler is over, as one change: a
 // handler that empties the pane and then loads a file that takes seconds shows the old text
-// until the file's is in.
+// until the file's is in, and screen readers read the old text until then, and then hear of
+// the change as one.
 void TMemo::HoldPaint()
 {
     if (!m_widget->updatesEnabled())
         return;
     m_widget->setUpdatesEnabled(false);
-    AfterHandler([widget = QPointer<QWidget>(m_widget)] {
-        if (widget)
-            widget->setUpdatesEnabled(true);
+    m_widget->HoldHeardText();
+    AfterHandler([widget = QPointer<MemoWidget>(m_widget)] {
+        if (!widget)
+            return;
+        widget->setUpdatesEnabled(true);
+        widget->TellHeardChange();
     });
 }
 
-// Screen readers hear what the program put in a pane the user sees, once its handler is over:
-// the table button's click tells that the table is there. What a window holds before it shows
-// is read with it.
+// Screen readers hear what the program put in a pane the user sees, once its handler is over
+// (not while a load turns the event loop): the table button's click tells that the table is
+// there. What a window holds before it shows is read with it.
 void TMemo::TellNews()
 {
     if (m_widget->isVisible())
-        m_news->start();
+        AfterHandler([news = QPointer<QTimer>(m_news)] {
+            if (news)
+                news->start();
+        });
 }
 
 // What the program puts in is not the user's to undo, and clears what the user could undo.

@@ -21,6 +21,92 @@ QAccessibleInterface *MemoAccessibleFor(const QString &, QObject *object)
     return nullptr;
 }
 
+QAccessible::UpdateHandler g_next = nullptr;
+void Told(QAccessibleEvent *event);
+
+void Pass(QAccessibleEvent *event)
+{
+    if (g_next) {
+        g_next(event);
+        return;
+    }
+    // Qt's own way to the platform's bridge, which it takes where no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&Told);
+}
+
+QString Cut(const QString &text)
+{
+    qsizetype length = std::min<qsizetype>(text.size(), MemoAccessible::kToldUnits);
+    if (length < text.size() && length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+// A pane's text changes as screen readers hear them: none while a long change is under way
+// (MemoWidget::TellHeardChange tells it whole), and of any other no more than kToldUnits of
+// text (Qt's editor sends all it put in, a million characters at a time for a large file).
+void Told(QAccessibleEvent *event)
+{
+    auto *pane = qobject_cast<MemoWidget *>(event->object());
+    if (!pane) {
+        Pass(event);
+        return;
+    }
+    MemoHeard &heard = pane->Heard();
+    const QAccessible::Event type = event->type();
+    if (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) {
+        if (!heard.held)
+            Pass(event);
+        return;
+    }
+    if (type != QAccessible::TextInserted && type != QAccessible::TextRemoved
+        && type != QAccessible::TextUpdated) {
+        Pass(event);
+        return;
+    }
+    int at = 0;
+    QString removed, inserted;
+    if (type == QAccessible::TextInserted) {
+        const auto *insert = static_cast<QAccessibleTextInsertEvent *>(event);
+        at = insert->changePosition();
+        inserted = insert->textInserted();
+    } else if (type == QAccessible::TextRemoved) {
+        const auto *remove = static_cast<QAccessibleTextRemoveEvent *>(event);
+        at = remove->changePosition();
+        removed = remove->textRemoved();
+    } else {
+        const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+        at = update->changePosition();
+        removed = update->textRemoved();
+        inserted = update->textInserted();
+    }
+    if (heard.held) {
+        // What this piece left as it was after it, in the document as it now stands.
+        const int length = pane->document()->characterCount() - 1;
+        heard.changed = true;
+        heard.from = std::min(heard.from, at);
+        heard.tail = std::max(0, std::min(heard.tail, length - at - int(inserted.size())));
+        return;
+    }
+    if (removed.size() <= MemoAccessible::kToldUnits
+        && inserted.size() <= MemoAccessible::kToldUnits) {
+        Pass(event);
+        return;
+    }
+    if (type == QAccessible::TextInserted) {
+        QAccessibleTextInsertEvent cut(pane, at, Cut(inserted));
+        Pass(&cut);
+    } else if (type == QAccessible::TextRemoved) {
+        QAccessibleTextRemoveEvent cut(pane, at, Cut(removed));
+        Pass(&cut);
+    } else {
+        QAccessibleTextUpdateEvent cut(pane, at, Cut(removed), Cut(inserted));
+        Pass(&cut);
+    }
+}
+
 } // namespace
 
 MemoAccessible::MemoAccessible(MemoWidget *pane)
@@ -29,7 +115,8 @@ MemoAccessible::MemoAccessible(MemoWidget *pane)
 
 void MemoAccessible::Install()
 {
-    static const bool installed = (QAccessible::installFactory(&MemoAccessibleFor), true);
+    static const bool installed = (QAccessible::installFactory(&MemoAccessibleFor),
+                                   g_next = QAccessible::installUpdateHandler(&Told), true);
     (void)installed;
 }
 
@@ -38,9 +125,15 @@ MemoWidget *MemoAccessible::Pane() const
     return static_cast<MemoWidget *>(widget());
 }
 
+const MemoHeard *MemoAccessible::Held() const
+{
+    const MemoHeard &heard = Pane()->Heard();
+    return heard.held ? &heard : nullptr;
+}
+
 int MemoAccessible::Clamped(int offset) const
 {
-    return std::clamp(offset, 0, characterCount());
+    return std::clamp(offset, 0, Pane()->document()->characterCount() - 1);
 }
 
 void *MemoAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -81,7 +174,7 @@ void MemoAccessible::selection(int selectionIndex, int *startOffset, int *endOff
 {
     const QTextCursor cursor = Pane()->textCursor();
     *startOffset = *endOffset = 0;
-    if (selectionIndex == 0 && cursor.hasSelection()) {
+    if (selectionIndex == 0 && cursor.hasSelection() && !Held()) {
         *startOffset = cursor.selectionStart();
         *endOffset = cursor.selectionEnd();
     }
@@ -89,7 +182,7 @@ void MemoAccessible::selection(int selectionIndex, int *startOffset, int *endOff
 
 int MemoAccessible::selectionCount() const
 {
-    return Pane()->textCursor().hasSelection() ? 1 : 0;
+    return Pane()->textCursor().hasSelection() && !Held() ? 1 : 0;
 }
 
 void MemoAccessible::addSelection(int startOffset, int endOffset)
@@ -118,6 +211,8 @@ void MemoAccessible::setSelection(int selectionIndex, int startOffset, int endOf
 
 int MemoAccessible::cursorPosition() const
 {
+    if (const MemoHeard *held = Held())
+        return held->caret;
     return Pane()->textCursor().position();
 }
 
@@ -130,6 +225,10 @@ void MemoAccessible::setCursorPosition(int position)
 
 QString MemoAccessible::text(int startOffset, int endOffset) const
 {
+    if (const MemoHeard *held = Held()) {
+        const int from = std::clamp(startOffset, 0, int(held->text.size()));
+        return held->text.mid(from, std::clamp(endOffset, from, int(held->text.size())) - from);
+    }
     QTextCursor cursor(Pane()->document());
     cursor.setPosition(Clamped(startOffset));
     cursor.setPosition(Clamped(endOffset), QTextCursor::KeepAnchor);
@@ -139,7 +238,8 @@ QString MemoAccessible::text(int startOffset, int endOffset) const
 QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                      int *startOffset, int *endOffset) const
 {
-    if (boundaryType == QAccessible::CharBoundary && offset >= 0 && offset < characterCount()) {
+    if (boundaryType == QAccessible::CharBoundary && offset >= 0 && offset < characterCount()
+        && !Held()) {
         if (QString name = Pane()->SpokenSymbolAt(offset); !name.isEmpty()) {
             *startOffset = offset;
             *endOffset = offset + 1;
@@ -151,6 +251,8 @@ QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
 
 int MemoAccessible::characterCount() const
 {
+    if (const MemoHeard *held = Held())
+        return int(held->text.size());
     return Pane()->document()->characterCount() - 1;
 }
 

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 
 class MemoWidget;
+struct MemoHeard;
 
 // A pane as screen readers and on-screen keyboards see it: its text as it shows it, one offset a
 // position of its document (a line break is "\n"), its caret and selection; and the text they
@@ -15,8 +16,15 @@ class MemoAccessible
 public:
     explicit MemoAccessible(MemoWidget *pane);
 
-    // Gives panes this interface in place of Qt's own, and their tips a tooltip's.
+    // Gives panes this interface in place of Qt's own, and their tips a tooltip's; and tells
+    // screen readers of a pane's changes as MemoHeard holds them, each cut to kToldUnits.
     static void Install();
+
+    // Of a change, what a screen reader is told (a screenful and more): what it sends over the
+    // accessibility bus does not grow with the text.
+    static constexpr int kToldUnits = 4096;
+    // Of the text a pane showed before a long change, what screen readers read meanwhile.
+    static constexpr int kHeldUnits = 1 << 22;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -46,6 +54,8 @@ public:
 
 private:
     MemoWidget *Pane() const;
+    // The text as it was, while a change is under way (MemoHeard); else none.
+    const MemoHeard *Held() const;
     // An offset within the document's text.
     int Clamped(int offset) const;
 };

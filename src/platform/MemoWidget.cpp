@@ -29,6 +29,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,15 +40,20 @@ namespace {
 class LongInsertion
 {
 public:
-    LongInsertion(QWidget *pane, BusyWork &work)
+    LongInsertion(MemoWidget *pane, BusyWork &work)
         : m_pane(pane)
         , m_work(work)
         , m_updates(pane->updatesEnabled())
     {
         pane->setUpdatesEnabled(false);
+        pane->HoldHeardText();
         work.ShowProgress(pane, QStringLiteral("Vkládání textu"));
     }
-    ~LongInsertion() { m_pane->setUpdatesEnabled(m_updates); }
+    ~LongInsertion()
+    {
+        m_pane->setUpdatesEnabled(m_updates);
+        m_pane->TellHeardChange();
+    }
     LongInsertion(const LongInsertion &) = delete;
     LongInsertion &operator=(const LongInsertion &) = delete;
 
@@ -57,7 +63,7 @@ public:
     }
 
 private:
-    QWidget *m_pane;
+    MemoWidget *m_pane;
     BusyWork &m_work;
     bool m_updates;
 };
@@ -179,6 +185,54 @@ void MemoWidget::paintEvent(QPaintEvent *event)
         painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
         painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void MemoWidget::HoldHeardText()
+{
+    if (m_heard.held)
+        return;
+    m_heard = {};
+    m_heard.held = true;
+    // Where no screen reader listens, nothing is kept.
+    if (!QAccessible::isActive())
+        return;
+    const int length = document()->characterCount() - 1;
+    QTextCursor cursor(document());
+    cursor.setPosition(std::min(length, MemoAccessible::kHeldUnits), QTextCursor::KeepAnchor);
+    m_heard.text = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    m_heard.length = length;
+    m_heard.caret = std::min(textCursor().position(), int(m_heard.text.size()));
+}
+
+// The pieces told as one change: what was taken out and what was put in between the parts that
+// stayed, each cut to what a screen reader would speak of it.
+void MemoWidget::TellHeardChange()
+{
+    const MemoHeard heard = std::exchange(m_heard, {});
+    if (!heard.changed || !QAccessible::isActive())
+        return;
+    const int length = document()->characterCount() - 1;
+    const int from = std::min({heard.from, heard.length, length});
+    const int tail = std::min({heard.tail, heard.length - from, length - from});
+    if (const int removed = heard.length - from - tail; removed > 0) {
+        QString text = heard.text.mid(from, std::min(removed, MemoAccessible::kToldUnits));
+        if (text.isEmpty())
+            text = QString(std::min(removed, MemoAccessible::kToldUnits), QLatin1Char(' '));
+        QAccessibleTextRemoveEvent event(this, from, text);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (const int inserted = length - from - tail; inserted > 0) {
+        QTextCursor cursor(document());
+        cursor.setPosition(from);
+        cursor.setPosition(from + std::min(inserted, MemoAccessible::kToldUnits),
+                           QTextCursor::KeepAnchor);
+        QAccessibleTextInsertEvent event(
+            this, from,
+            cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+        QAccessible::updateAccessibility(&event);
+    }
+    QAccessibleTextCursorEvent caret(this, textCursor().position());
+    QAccessible::updateAccessibility(&caret);
 }
 
 void MemoWidget::focusInEvent(QFocusEvent *event)
@@ -636,6 +690,16 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent *event)
                        : textCursor().position(),
                    menu);
     menu->popup(event->globalPos());
+    // Opened from the keyboard, the menu has its first entry chosen, as GTK's menus do, so that
+    // screen readers say the menu and the entry as it opens.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QList<QAction *> actions = menu->actions();
+        const auto first = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
+            return !action->isSeparator() && action->isEnabled() && action->isVisible();
+        });
+        if (first != actions.end())
+            menu->setActiveAction(*first);
+    }
 }
 
 QMimeData *MemoWidget::createMimeDataFromSelection() const

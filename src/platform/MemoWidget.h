@@ -9,10 +9,26 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
 class QMenu;
+
+// What screen readers read of a pane while a change of many pieces is made (a text loaded or
+// pasted, the program's handler filling it): the text as it was (at most its first 4 Mi units)
+// and the caret in it, until the change is whole; and where the pieces changed it, as positions
+// of the document: what comes before `from`, and the last `tail` positions, stayed as they were.
+struct MemoHeard
+{
+    bool held = false;
+    bool changed = false;
+    QString text;
+    int length = 0; // of the text as it was, whole
+    int caret = 0;
+    int from = std::numeric_limits<int>::max();
+    int tail = std::numeric_limits<int>::max();
+};
 
 // The Qt side of a memo: a plain text pane that moves the focus on with Tab, breaks lines only
 // at paragraph ends, and hides its selection while it does not have the focus. Copies hold the
@@ -63,6 +79,12 @@ public:
     // Shows the tip for the character at the caret, which then follows the caret; false where
     // there is none. `asked` where the user asked for it rather than the caret moved.
     bool ShowTipAtCaret(bool asked = true);
+
+    // Screen readers go on reading the text as it is now until TellHeardChange, which tells
+    // them what changed meanwhile as one change.
+    void HoldHeardText();
+    void TellHeardChange();
+    MemoHeard &Heard() { return m_heard; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -131,4 +153,5 @@ private:
     bool m_caretTip = false;
     MemoTip *m_tip; // the tip at the caret
     QTimer m_followCaret;
+    MemoHeard m_heard;
 };

@@ -69,6 +69,13 @@ private slots:
         QVERIFY(std::any_of(menu->actions().cbegin(), menu->actions().cend(), [](QAction *a) {
             return a->text() == QString::fromUtf8("Opravit kódování: text vypadá správně");
         }));
+        // Its first entry that can be chosen is chosen, so that screen readers say it at once.
+        const QList<QAction *> entries = menu->actions();
+        const auto chosen = std::find_if(entries.cbegin(), entries.cend(), [](QAction *a) {
+            return !a->isSeparator() && a->isEnabled();
+        });
+        QVERIFY(chosen != entries.cend());
+        QCOMPARE(menu->activeAction(), *chosen);
         menu->close();
     }
 

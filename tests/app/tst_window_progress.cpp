@@ -3,10 +3,17 @@
 // reader does runs in between, and the pointer comes back, also before an error box.
 #include "MainWindowFixture.h"
 
+#include "Announcer.h"
 #include "BusyWork.h"
 #include "Exceptions.h"
+#include "MemoAccessible.h"
 
+#include <QAccessible>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -100,6 +107,41 @@ QString AsPaneText(const QByteArray &document)
     return QString::fromLatin1(document).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+// The text changes of the panes that reach the accessibility bus: "+at:text" for text put in,
+// "-at:length" for text taken out.
+QStringList g_heard;
+
+void Hear(QAccessibleEvent *event)
+{
+    if (!qobject_cast<QPlainTextEdit *>(event->object()))
+        return;
+    if (event->type() == QAccessible::TextInserted) {
+        const auto *insert = static_cast<QAccessibleTextInsertEvent *>(event);
+        g_heard
+            << QStringLiteral("+%1:%2").arg(insert->changePosition()).arg(insert->textInserted());
+    } else if (event->type() == QAccessible::TextRemoved) {
+        const auto *remove = static_cast<QAccessibleTextRemoveEvent *>(event);
+        g_heard << QStringLiteral("-%1:%2")
+                       .arg(remove->changePosition())
+                       .arg(remove->textRemoved().size());
+    } else if (event->type() == QAccessible::TextUpdated) {
+        g_heard << QStringLiteral("updated");
+    }
+}
+
+// Qt tells what screen readers hear only while one listens: as if one did.
+void ListenAsAScreenReader(bool listen)
+{
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listen);
+}
+
+// What a screen reader reads of a pane.
+QString ReadByScreenReader(QWidget *pane)
+{
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(pane)->textInterface();
+    return text->text(0, text->characterCount());
+}
+
 void PressByScreenReader(QWidget *button)
 {
     QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
@@ -143,7 +185,12 @@ class TestWindowProgress : public MainWindowFixture
     }
 
 private slots:
-    void initTestCase() { BusyWork::SetProgressFrom(kProgressFrom); }
+    void initTestCase()
+    {
+        BusyWork::SetProgressFrom(kProgressFrom);
+        // Before any pane: the panes' own handler passes what it lets through on to this one.
+        QAccessible::installUpdateHandler(&Hear);
+    }
 
     void largeFileShowsItsProgress_data()
     {
@@ -173,6 +220,64 @@ private slots:
         QCOMPARE(Q(Form1->Memo1->Text()), AsPaneText(document));
         QVERIFY(Form1->Memo2->Text() == introduction);
         QVERIFY(m_answerer->texts.isEmpty());
+    }
+
+    // With a screen reader, a long change is heard as it is seen: the old text read until the new
+    // one is whole, then one change, cut to a screenful of text, and the news of it once.
+    void screenReadersHearTheChangeWhole_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("the fragments over the table") << false;
+        QTest::newRow("a paste at the end of the introduction") << true;
+    }
+
+    void screenReadersHearTheChangeWhole()
+    {
+        QFETCH(bool, paste);
+        ListenAsAScreenReader(true);
+        const auto inactive = qScopeGuard([] { ListenAsAScreenReader(false); });
+        QStringList news;
+        connect(Announcer::Of(m_window), &Announcer::Announced, this,
+                [&news](const QString &text) { news << text; });
+        const QByteArray document = LargeDocument(false);
+        QPlainTextEdit *pane = Pane(paste ? "Memo2" : "Memo1");
+        if (!paste)
+            QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        QTRY_COMPARE(news.size(), paste ? 0 : 1);
+        news.clear();
+        const QString before = ReadByScreenReader(pane);
+        QString readDuring;
+        qsizetype heardDuring = -1;
+        WorkWatcher work(pane, [&] {
+            readDuring = ReadByScreenReader(pane);
+            heardDuring = g_heard.size();
+        });
+        g_heard.clear();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(document));
+            pane->setFocus();
+            pane->moveCursor(QTextCursor::End);
+            QTest::keySequence(pane, QKeySequence::Paste);
+        } else {
+            Write("t11_Butt2.txt", document);
+            QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        }
+        QVERIFY(work.seen);
+        QCOMPARE(readDuring, before);
+        QCOMPARE(heardDuring, 0);
+        const QString told = QString::fromLatin1(document.left(MemoAccessible::kToldUnits));
+        const QStringList whole =
+            paste ? QStringList{QStringLiteral("+%1:%2").arg(before.size()).arg(told)}
+                  : QStringList{QStringLiteral("-0:%1").arg(before.size()),
+                                QStringLiteral("+0:") + told};
+        QCOMPARE(g_heard, whole);
+        QCOMPARE(ReadByScreenReader(pane).size(), (paste ? before.size() : 0) + document.size());
+        if (paste)
+            return;
+        QTRY_COMPARE(news.size(), 1);
+        QCOMPARE(
+            news.front(),
+            QStringLiteral("Pole Tabulka znaků: nový text, %1 řádků.").arg(document.count('\n')));
     }
 
     // Closing the window while the load is under way (Alt+F4) is kept and done once it is
