@@ -8,6 +8,7 @@
 //   fragments   the second button
 //   zoom        the second button, then one Ctrl+Plus in the upper pane (what is timed)
 //   table       the table button
+//   table-over  the second button, then the table button over its text (what is timed)
 //   type-upper, type-lower   21 keystrokes into a pane, each until painted: their median
 // `encoding` names how plain Qt decodes the second button's file (QStringDecoder's names).
 #include "Application.h"
@@ -117,6 +118,10 @@ void Work(QWidget *window, const std::string &work)
     if (work == "fragments") {
         ms = UntilPainted(upper, click("Button2"));
     } else if (work == "table") {
+        ms = UntilPainted(upper, click("Button1"));
+    } else if (work == "table-over") {
+        UntilPainted(upper, click("Button2"));
+        Settle(300);
         ms = UntilPainted(upper, click("Button1"));
     } else if (work == "zoom") {
         UntilPainted(upper, click("Button2"));

@@ -26,6 +26,10 @@ constexpr int kBarSteps = 1000;
 // The loop turns some 60 times a second: the bar moves smoothly, the turns cost nothing to speak
 // of.
 constexpr qint64 kTurnMs = 16;
+// The bar moves at most four times a second: each move is an event for screen readers as well,
+// and hundreds of them in a few seconds flood one (Orca then drops what comes after: the news
+// that the work is done).
+constexpr qint64 kMoveMs = 250;
 
 // A progress window that only the end of its work closes: Escape and a close asked of the window
 // manager do nothing.
@@ -61,9 +65,22 @@ public:
 
     QProgressBar *bar;
 
+    // Moves the bar to `value` of kBarSteps, unless it moved a moment ago; the end always shows.
+    void Move(int value)
+    {
+        if (value == bar->value()
+            || (value < kBarSteps && m_moved.isValid() && m_moved.elapsed() < kMoveMs))
+            return;
+        bar->setValue(value);
+        m_moved.start();
+    }
+
 protected:
     void reject() override {}
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
+
+private:
+    QElapsedTimer m_moved;
 };
 
 QPointer<ProgressWindow> g_shown; // the progress window of the work under way
@@ -111,7 +128,7 @@ void BusyWork::Advance(double done)
 {
     if (!g_shown)
         return;
-    g_shown->bar->setValue(static_cast<int>(std::clamp(done, 0.0, 1.0) * kBarSteps));
+    g_shown->Move(static_cast<int>(std::clamp(done, 0.0, 1.0) * kBarSteps));
     if (m_sinceTurn.isValid() && m_sinceTurn.elapsed() < kTurnMs)
         return;
     QCoreApplication::processEvents();
@@ -159,7 +176,7 @@ void BusyWork::RunAside(QWidget *over, const QString &what,
         look.setInterval(kTurnMs);
         QObject::connect(&look, &QTimer::timeout, &loop, [&] {
             if (g_shown && bar >= 0)
-                g_shown->bar->setValue(bar);
+                g_shown->Move(bar);
             if (finished)
                 loop.quit();
         });

@@ -258,7 +258,7 @@ void TMemo::Replace(size_t longestLine, const std::function<void()> &put)
     HoldPaint();
     FitWrapMode(longestLine, true);
     const QScopedValueRollback updating(m_updating, true);
-    m_widget->setPlainText(QString());
+    m_widget->ClearText();
     put();
     m_widget->moveCursor(QTextCursor::Start);
     TellNews();

@@ -54,15 +54,14 @@ void Told(QAccessibleEvent *event)
         Pass(event);
         return;
     }
-    MemoHeard &heard = pane->Heard();
     const QAccessible::Event type = event->type();
-    if (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) {
-        if (!heard.held)
-            Pass(event);
+    const bool text = type == QAccessible::TextInserted || type == QAccessible::TextRemoved
+                      || type == QAccessible::TextUpdated;
+    if (pane->Heard().held
+        && (text || type == QAccessible::TextCaretMoved
+            || type == QAccessible::TextSelectionChanged))
         return;
-    }
-    if (type != QAccessible::TextInserted && type != QAccessible::TextRemoved
-        && type != QAccessible::TextUpdated) {
+    if (!text) {
         Pass(event);
         return;
     }
@@ -81,14 +80,6 @@ void Told(QAccessibleEvent *event)
         at = update->changePosition();
         removed = update->textRemoved();
         inserted = update->textInserted();
-    }
-    if (heard.held) {
-        // What this piece left as it was after it, in the document as it now stands.
-        const int length = pane->document()->characterCount() - 1;
-        heard.changed = true;
-        heard.from = std::min(heard.from, at);
-        heard.tail = std::max(0, std::min(heard.tail, length - at - int(inserted.size())));
-        return;
     }
     if (removed.size() <= MemoAccessible::kToldUnits
         && inserted.size() <= MemoAccessible::kToldUnits) {

@@ -24,7 +24,7 @@ public:
     // accessibility bus does not grow with the text.
     static constexpr int kToldUnits = 4096;
     // Of the text a pane showed before a long change, what screen readers read meanwhile.
-    static constexpr int kHeldUnits = 1 << 22;
+    static constexpr int kHeldUnits = 1 << 20;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;

@@ -6,6 +6,7 @@
 #include "QtBridge.h"
 #include "TextCodec.h"
 
+#include <QAccessible>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -143,16 +144,23 @@ bool ShowAsText(const QTextBlock &block, int from, MemoLineWalk walk, QTextCurso
     return differs;
 }
 
-// A long text goes into a document by pieces of about this many units (some 50 ms each).
-constexpr size_t kPieceUnits = size_t(1) << 20;
+// A long text goes into a document by pieces of about 2^20 units (some 50 ms each), the event
+// loop turning between them. While a screen reader listens, by pieces of 2^18: it asks the
+// program dozens of questions for each thing it says (a step of the progress bar), each
+// answered only as the loop turns.
+size_t PieceUnits()
+{
+    return QAccessible::isActive() ? size_t(1) << 18 : size_t(1) << 20;
+}
 
-// Where the piece of a text that starts at `from` ends: just after the first line break at
-// kPieceUnits on, or at the end.
+// Where the piece of a text that starts at `from` ends: just after the first line break a
+// piece's length on, or at the end.
 size_t PieceEnd(std::u16string_view text, size_t from, char16_t lineBreak)
 {
-    if (text.size() - from <= kPieceUnits)
+    const size_t piece = PieceUnits();
+    if (text.size() - from <= piece)
         return text.size();
-    const size_t at = text.find(lineBreak, from + kPieceUnits - 1);
+    const size_t at = text.find(lineBreak, from + piece - 1);
     return at == std::u16string_view::npos ? text.size() : at + 1;
 }
 
@@ -285,7 +293,7 @@ void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPre
             },
             walk);
     };
-    if (!progress || text.size() <= kPieceUnits) {
+    if (!progress || text.size() <= PieceUnits()) {
         put(text);
     } else {
         // A piece ends just after a LF: no surrogate pair or CR LF is split, and the walk of

@@ -140,6 +140,15 @@ MemoWidget::MemoWidget(QWidget *parent) : QPlainTextEdit(parent)
     // Typing, and any other change of the text, hides it; so does scrolling that the caret did
     // not cause.
     connect(document(), &QTextDocument::contentsChange, this, &MemoWidget::HideCaretTip);
+    // What a held change has changed so far: where, and what after it stayed as it was.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int at, int, int added) {
+        if (!m_heard.held)
+            return;
+        m_heard.changed = true;
+        m_heard.from = std::min(m_heard.from, at);
+        m_heard.tail =
+            std::max(0, std::min(m_heard.tail, document()->characterCount() - 1 - at - added));
+    });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_followCaret.isActive())
             HideCaretTip();
@@ -202,6 +211,27 @@ void MemoWidget::HoldHeardText()
     m_heard.text = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     m_heard.length = length;
     m_heard.caret = std::min(textCursor().position(), int(m_heard.text.size()));
+}
+
+// Qt's editor would tell screen readers that the text is gone with as many spaces as it held
+// (128 MB of them for 64 Mi units, with a screen reader the most of what the table button costs
+// over a large text): its one listener of the document's changes, which does nothing else, is
+// let go for the emptying, and its setPlainText connects it again. Held or not, screen readers
+// hear of it as of any change: a screenful.
+void MemoWidget::ClearText()
+{
+    const int length = document()->characterCount() - 1;
+    bool quiet = false;
+    if (QAccessible::isActive() && length > MemoAccessible::kToldUnits)
+        for (QObject *control : children())
+            if (control->inherits("QWidgetTextControl"))
+                quiet = disconnect(document(), &QTextDocument::contentsChange, control, nullptr);
+    setPlainText(QString());
+    if (quiet && !m_heard.held) {
+        QAccessibleTextRemoveEvent removed(this, 0,
+                                           QString(MemoAccessible::kToldUnits, QLatin1Char(' ')));
+        QAccessible::updateAccessibility(&removed);
+    }
 }
 
 // The pieces told as one change: what was taken out and what was put in between the parts that

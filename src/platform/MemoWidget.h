@@ -16,7 +16,7 @@
 class QMenu;
 
 // What screen readers read of a pane while a change of many pieces is made (a text loaded or
-// pasted, the program's handler filling it): the text as it was (at most its first 4 Mi units)
+// pasted, the program's handler filling it): the text as it was (at most its first 2^20 units)
 // and the caret in it, until the change is whole; and where the pieces changed it, as positions
 // of the document: what comes before `from`, and the last `tail` positions, stayed as they were.
 struct MemoHeard
@@ -85,6 +85,8 @@ public:
     void HoldHeardText();
     void TellHeardChange();
     MemoHeard &Heard() { return m_heard; }
+    // Empties the pane, as setPlainText does, telling screen readers no more than a screenful.
+    void ClearText();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

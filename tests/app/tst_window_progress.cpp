@@ -177,6 +177,18 @@ class TestWindowProgress : public MainWindowFixture
         QVERIFY(work.creditPosAtLast != work.creditPosAtFirst);
     }
 
+    // A letter typed into the pane after a change is heard as Qt's editor tells it: the change
+    // left Qt's own telling as it was.
+    static void ExpectTypingHeard(QPlainTextEdit *pane)
+    {
+        g_heard.clear();
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_X);
+        QCOMPARE(g_heard.size(), 1);
+        QVERIFY2(g_heard.front().startsWith(u'+') && g_heard.front().endsWith(":x"),
+                 qPrintable(g_heard.front()));
+    }
+
     static void ExpectOver()
     {
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -272,12 +284,28 @@ private slots:
                                 QStringLiteral("+0:") + told};
         QCOMPARE(g_heard, whole);
         QCOMPARE(ReadByScreenReader(pane).size(), (paste ? before.size() : 0) + document.size());
+        ExpectTypingHeard(pane);
         if (paste)
             return;
         QTRY_COMPARE(news.size(), 1);
         QCOMPARE(
             news.front(),
             QStringLiteral("Pole Tabulka znaků: nový text, %1 řádků.").arg(document.count('\n')));
+    }
+
+    // The table over a large text: heard as one change, a screenful of each side of it.
+    void tableOverALargeTextIsHeardWhole()
+    {
+        ListenAsAScreenReader(true);
+        const auto inactive = qScopeGuard([] { ListenAsAScreenReader(false); });
+        Write("t11_Butt2.txt", LargeDocument(false));
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        g_heard.clear();
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        const QString table = ReadByScreenReader(Pane("Memo1"));
+        QCOMPARE(g_heard, QStringList({QStringLiteral("-0:%1").arg(MemoAccessible::kToldUnits),
+                                       QStringLiteral("+0:") + table}));
+        ExpectTypingHeard(Pane("Memo1"));
     }
 
     // Closing the window while the load is under way (Alt+F4) is kept and done once it is
