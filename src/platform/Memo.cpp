@@ -198,6 +198,7 @@ TMemo::TMemo(TForm *owner)
         AddReplaceItems(menu);
     };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
+    m_widget->News = [this] { TellNews(); };
     m_news = new QTimer(m_widget);
     m_news->setSingleShot(true);
     m_news->setInterval(0);
@@ -524,8 +525,9 @@ void TMemo::AddReplaceItems(QMenu *menu)
                          [this, from, to, make = std::move(item.text)] {
                              const BusyWork work;
                              if (std::optional<UnicodeString> text =
-                                     make(MemoTextBetween(*m_widget->document(), from, to)))
-                                 m_widget->InsertText(from, to, *text);
+                                     make(MemoTextBetween(*m_widget->document(), from, to));
+                                 text && m_widget->InsertText(from, to, *text))
+                                 TellNews();
                          });
     }
 }

@@ -52,7 +52,10 @@ public:
     ~LongInsertion()
     {
         m_pane->setUpdatesEnabled(m_updates);
+        const bool changed = m_pane->Heard().changed;
         m_pane->TellHeardChange();
+        if (changed && m_pane->News)
+            m_pane->News();
     }
     LongInsertion(const LongInsertion &) = delete;
     LongInsertion &operator=(const LongInsertion &) = delete;

@@ -58,6 +58,8 @@ public:
     std::function<void(int position, QMenu *menu)> ExtendMenu;
     // Zooms the displayed text by steps; 0 goes back to the pane's own size.
     std::function<void(int steps)> Zoom;
+    // Tells screen readers what the pane now holds, once a long insertion is whole.
+    std::function<void()> News;
     // Whether the text may go in at the position `at`, the positions [removeFrom, removeTo)
     // taken out with it (positions as they are before either).
     std::function<MemoAdmission(const UnicodeString &text, int at, int removeFrom, int removeTo)>

@@ -45,9 +45,14 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->text(),
                  QString::fromUtf8("UTF-8 čtené jako Windows-1250: Příliš žluťoučký"));
+        QStringList news;
+        connect(Announcer::Of(m_window), &Announcer::Announced, this,
+                [&news](const QString &text) { news << text; });
         first->trigger();
         QApplication::activePopupWidget()->close();
         QCOMPARE(edit->toPlainText(), QString::fromUtf8("Text: Příliš žluťoučký"));
+        // Screen readers hear that the pane holds a new text, as after a load.
+        QTRY_COMPARE(news, QStringList{QStringLiteral("Pole Úvod: nový text, 1 řádek.")});
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(edit->toPlainText(), "Text: " + garbled);
 

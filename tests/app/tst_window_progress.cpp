@@ -284,13 +284,13 @@ private slots:
                                 QStringLiteral("+0:") + told};
         QCOMPARE(g_heard, whole);
         QCOMPARE(ReadByScreenReader(pane).size(), (paste ? before.size() : 0) + document.size());
-        ExpectTypingHeard(pane);
-        if (paste)
-            return;
+        // The news once: of the whole pane, what a load or a paste has made of it.
         QTRY_COMPARE(news.size(), 1);
+        const int lines = paste ? Form1->Memo2->Lines()->Count() : Form1->Memo1->Lines()->Count();
         QCOMPARE(
             news.front(),
-            QStringLiteral("Pole Tabulka znaků: nový text, %1 řádků.").arg(document.count('\n')));
+            QStringLiteral("Pole %1: nový text, %2 řádků.").arg(pane->accessibleName()).arg(lines));
+        ExpectTypingHeard(pane);
     }
 
     // The table over a large text: heard as one change, a screenful of each side of it.
