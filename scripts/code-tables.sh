@@ -4,10 +4,13 @@
 #                          (Kamenický, which iconv lacks, from recode);
 #  src/core/CodeNames.inc  for U+0000 to U+00FF and every character of those code pages: its
 #                          Unicode name (a control character's name alias), its abbreviation and
-#                          its HTML entity, from Debian's unicode-data and Python's HTML tables.
+#                          its HTML entity, from Debian's unicode-data and Python's HTML tables,
+#                          and its Czech name (CLDR's, from unicode-cldr-core, for symbols; by
+#                          a rule from the Unicode name for letters).
 # Both are committed, so the build needs none of these.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ucd.sh
-ucd_need recode recode python3 python3
-exec python3 scripts/code-tables.py "$ucd"
+cldr=/usr/share/unicode/cldr/common
+ucd_need recode recode python3 python3 "$cldr/annotations/cs.xml" unicode-cldr-core
+exec python3 scripts/code-tables.py "$ucd" "$cldr"

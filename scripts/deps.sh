@@ -13,7 +13,7 @@ build_pkgs=(cmake g++ make gettext qt6-base-dev qt6-translations-l10n fonts-deja
 test_pkgs=(qt6-base-private-dev xvfb openbox xdotool wmctrl x11-utils imagemagick libbenchmark-dev dbus-x11
            at-spi2-core python3-gi gir1.2-atspi-2.0 locales libc-l10n
            qt6-wayland sway grim wtype wl-clipboard weston
-           dpkg-dev file desktop-file-utils appstream lintian recode unicode-data gawk fortunes-cs
+           dpkg-dev file desktop-file-utils appstream lintian recode unicode-data unicode-cldr-core gawk fortunes-cs
            fortunes-pl fortunes-de fortunes-es fortunes-min manpages-hu manpages-fr
            orca speech-dispatcher
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)

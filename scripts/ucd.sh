@@ -1,11 +1,11 @@
 # Sourced by the scripts that generate tables from the Unicode Character Database: installs
 # Debian's unicode-data (and any other package named) where missing, and sets ucd to its folder.
 ucd=/usr/share/unicode
-ucd_need() { # ucd_need <command or file> <package>...
+ucd_need() { # ucd_need <command or absolute path of a file> <package>...
     local missing=()
     [ -f "$ucd/UnicodeData.txt" ] || missing+=(unicode-data)
     while [ $# -ge 2 ]; do
-        command -v "$1" >/dev/null || missing+=("$2")
+        if [[ $1 == /* ]]; then [ -e "$1" ]; else command -v "$1" >/dev/null; fi || missing+=("$2")
         shift 2
     done
     [ ${#missing[@]} -eq 0 ] && return

@@ -64,6 +64,7 @@ bool IsControl(char32_t codePoint)
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
+// The tables' texts, ASCII but for the Czech names' UTF-8.
 UnicodeString Ascii(const char *text)
 {
     return Utf8ToUtf16Lenient(text);
@@ -177,6 +178,8 @@ CodeInspection Describe(char32_t codePoint)
         inspection.meaning = meaning->text;
     else if (IsControl(codePoint))
         inspection.meaning = codePoint < 0x80 ? u"řídicí znak C0" : u"řídicí znak C1";
+    else if (name && *name->czech)
+        inspection.meaning = Ascii(name->czech);
     inspection.unicode = Named(codePoint);
     inspection.encoded = Encoded(codePoint);
     return inspection;

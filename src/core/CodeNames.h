@@ -1,12 +1,13 @@
 #pragma once
 
-// What the Unicode Character Database and HTML call a character.
+// What the Unicode Character Database and HTML call a character, and what Czech does.
 struct CodeName
 {
     char16_t codePoint;
     const char *name;         // for a control character its name alias
     const char *abbreviation; // the usual one (ECMA-48's for the controls), or empty
     const char *entity;       // HTML's named entity without & and ;, or empty
+    const char *czech; // in UTF-8, "malé s s háčkem", "krátká pomlčka"; empty for controls
 };
 
 // Known for U+0000 to U+00FF and every character of the Czech code pages; nullptr for others.

@@ -258,8 +258,9 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Right); // code 33
         QTRY_COMPARE(announced.size(), 1);
         const QString spoken = announced.front().at(0).toString();
-        QVERIFY2(spoken.startsWith(QString::fromUtf8("!. U+0021 EXCLAMATION MARK. dec 33")),
-                 qPrintable(spoken));
+        QVERIFY2(
+            spoken.startsWith(QString::fromUtf8("!, vykřičník. U+0021 EXCLAMATION MARK. dec 33")),
+            qPrintable(spoken));
         QCOMPARE(CaretTip()->accessibleName(), spoken);
     }
 

@@ -86,6 +86,44 @@ private slots:
         }
     }
 
+    // Every character the inspector names has a Czech name: letters by their marks, symbols
+    // by CLDR's spoken names, and what neither names by the table's own.
+    void czechNames_data()
+    {
+        QTest::addColumn<int>("codePoint");
+        QTest::addColumn<QString>("czech");
+        QTest::newRow("š") << 0x0161 << "malé s s háčkem";
+        QTest::newRow("Á") << 0x00C1 << "velké A s čárkou";
+        QTest::newRow("ů") << 0x016F << "malé u s kroužkem";
+        QTest::newRow("ł") << 0x0142 << "malé l s přeškrtnutím";
+        QTest::newRow("ß") << 0x00DF << "malé ostré s";
+        QTest::newRow("Σ") << 0x03A3 << "velké řecké sigma";
+        QTest::newRow("7") << 0x0037 << "číslice sedm";
+        QTest::newRow("–") << 0x2013 << "krátká pomlčka";
+        QTest::newRow("§") << 0x00A7 << "paragraf";
+        QTest::newRow("NBSP") << 0x00A0 << "nezlomitelná mezera";
+        QTest::newRow("ˇ") << 0x02C7 << "háček";
+        QTest::newRow("╗") << 0x2557 << "rámeček dvojitý dolů a doleva";
+    }
+
+    void czechNames()
+    {
+        QFETCH(int, codePoint);
+        const CodeName *name = CodeNameOf(char32_t(codePoint));
+        QVERIFY(name);
+        QTEST(QString::fromUtf8(name->czech), "czech");
+    }
+
+    void everyPrintableCharacterHasACzechName()
+    {
+        QStringList unnamed;
+        for (char32_t cp = 0; cp <= 0xFFFF; ++cp)
+            if (const CodeName *name = CodeNameOf(cp);
+                name && !*name->czech && InspectCharacter(cp).meaning.empty())
+                unnamed << QString::number(cp, 16);
+        QCOMPARE(unnamed, QStringList());
+    }
+
     void inspectCode_data()
     {
         QTest::addColumn<int>("code");
@@ -122,7 +160,7 @@ private slots:
                                << "UTF-8 20 · HTML &#32;";
         QTest::newRow("A") << 65 << "dec 65 · hex 41 · oct 101 · bin 0100 0001"
                            << "A"
-                           << ""
+                           << "velké A"
                            << "U+0041 LATIN CAPITAL LETTER A"
                            << "UTF-8 41 · HTML &#65;";
         QTest::newRow("DEL") << 127 << "dec 127 · hex 7F · oct 177 · bin 0111 1111"
@@ -142,7 +180,7 @@ private slots:
                               << "UTF-8 C2 A0 · HTML &nbsp; &#160;";
         QTest::newRow("è") << 232 << "dec 232 · hex E8 · oct 350 · bin 1110 1000"
                            << "è"
-                           << ""
+                           << "malé e s obrácenou čárkou"
                            << "U+00E8 LATIN SMALL LETTER E WITH GRAVE"
                            << "UTF-8 C3 A8 · HTML &egrave; &#232;";
         QTest::newRow("CR") << 13 << "dec 13 · hex 0D · oct 15 · bin 0000 1101"
@@ -348,7 +386,8 @@ private slots:
                    "CP437: û  U+00FB LATIN SMALL LETTER U WITH CIRCUMFLEX");
         QTest::newRow("232") << 232
                              << QString::fromUtf8(
-                                    "è. U+00E8 LATIN SMALL LETTER E WITH GRAVE. "
+                                    "è, malé e s obrácenou čárkou. "
+                                    "U+00E8 LATIN SMALL LETTER E WITH GRAVE. "
                                     "dec 232 · hex E8 · oct 350 · bin 1110 1000. UTF-8 C3 A8 · "
                                     "HTML &egrave; &#232;. "
                                     "Tentýž bajt v kódových stránkách. "
@@ -361,7 +400,7 @@ private slots:
         QTest::newRow("ř: the byte of each code page")
             << -1
             << QString::fromUtf8(
-                   "ř. U+0159 LATIN SMALL LETTER R WITH CARON. "
+                   "ř, malé r s háčkem. U+0159 LATIN SMALL LETTER R WITH CARON. "
                    "dec 345 · hex 159 · oct 531 · bin 1 0101 1001. UTF-8 C5 99 · HTML &#345;. "
                    "Bajt znaku v kódových stránkách. Windows-1250: F8 (248). ISO 8859-2: F8 (248). "
                    "CP852: FD (253). Kamenický: A9 (169). Mac CE: DE (222). CP437: není");

@@ -40,18 +40,19 @@ waits_for "tool tip SOH, začátek záhlaví. U+0001 START OF HEADING. dec 1 · 
 waits_for "Windows-1250: tentýž znak" "F1 at code 1, its code pages"
 # The tip follows the caret: past the TAB, onto code 33.
 keys Right Right
-waits_for "!. U+0021 EXCLAMATION MARK. dec 33" "the tip following the caret to code 33"
+waits_for "!, vykřičník. U+0021 EXCLAMATION MARK. dec 33" "the tip following the caret to code 33"
 keys Escape ctrl+Home Down Down Down Down Down Down Down Down End Left Left
 waits_for "'è'" "the caret on code 232"
 keys F1
-waits_for "U+00E8 LATIN SMALL LETTER E WITH GRAVE. dec 232 · hex E8" "F1 at code 232"
+waits_for "è, malé e s obrácenou čárkou. U+00E8 LATIN SMALL LETTER E WITH GRAVE. dec 232 · hex E8" \
+    "F1 at code 232, its Czech name first"
 waits_for "Windows-1250: č  U+010D LATIN SMALL LETTER C WITH CARON" "F1 at code 232, its code pages"
 # The pointer resting on code 65's A.
 keys Escape
 point=$(/usr/bin/python3 "$(dirname "$0")/atspi_point.py" "Tabulka znaků" $'\t65\tA') \
     || fail "no code 65 in the table pane"
 xdotool mousemove ${point% *} ${point#* }
-waits_for "tool tip A. U+0041 LATIN CAPITAL LETTER A. dec 65" "the pointer on code 65"
+waits_for "tool tip A, velké A. U+0041 LATIN CAPITAL LETTER A. dec 65" "the pointer on code 65"
 # The Menu key: the menu speaks as it opens, its first entry with it.
 mark_said
 keys Escape Menu

@@ -51,7 +51,8 @@ check() {
 }
 
 ucd=/usr/share/unicode
-check code-tables.sh recode python3 "$ucd/UnicodeData.txt" -- \
+check code-tables.sh recode python3 "$ucd/UnicodeData.txt" \
+    /usr/share/unicode/cldr/common/annotations/cs.xml -- \
     src/core/CodePages.inc src/core/CodeNames.inc
 check layout-classes.sh gawk "$ucd/Scripts.txt" "$ucd/emoji/emoji-data.txt" -- \
     src/core/LayoutClasses.inc
