@@ -110,7 +110,7 @@ BLOCKS = {
 # What neither CLDR nor the rules name.
 OTHERS = {
     0x0020: "mezera", 0x0022: "rovné uvozovky", 0x0028: "levá závorka",
-    0x00A0: "nezlomitelná mezera", 0x00A6: "přerušená svislá čára",
+    0x00A0: "nedělitelná mezera", 0x00A6: "přerušená svislá čára",
     0x00AA: "ženský řadový indikátor", 0x00AD: "měkký spojovník", 0x00AF: "vodorovná čárka nad",
     0x00B8: "cedilla", 0x00BA: "mužský řadový indikátor", 0x00BC: "jedna čtvrtina",
     0x00BD: "jedna polovina", 0x00BE: "tři čtvrtiny", 0x02C7: "háček", 0x02D8: "oblouček",

@@ -18,3 +18,9 @@ const CodeName *CodeNameOf(char32_t codePoint)
         [](const CodeName &entry, char32_t value) { return entry.codePoint < value; });
     return found != std::end(kCodeNames) && found->codePoint == codePoint ? found : nullptr;
 }
+
+const CodeName *AllCodeNames(size_t &count)
+{
+    count = std::size(kCodeNames);
+    return kCodeNames;
+}

@@ -10,5 +10,10 @@ struct CodeName
     const char *czech; // in UTF-8, "malé s s háčkem", "krátká pomlčka"; empty for controls
 };
 
+#include <cstddef>
+
 // Known for U+0000 to U+00FF and every character of the Czech code pages; nullptr for others.
 const CodeName *CodeNameOf(char32_t codePoint);
+
+// All of them, by code point: `count` entries from the one returned.
+const CodeName *AllCodeNames(size_t &count);

@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("7") << 0x0037 << "číslice sedm";
         QTest::newRow("–") << 0x2013 << "krátká pomlčka";
         QTest::newRow("§") << 0x00A7 << "paragraf";
-        QTest::newRow("NBSP") << 0x00A0 << "nezlomitelná mezera";
+        QTest::newRow("NBSP") << 0x00A0 << "nedělitelná mezera";
         QTest::newRow("ˇ") << 0x02C7 << "háček";
         QTest::newRow("╗") << 0x2557 << "rámeček dvojitý dolů a doleva";
     }

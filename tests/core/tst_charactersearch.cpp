@@ -1,0 +1,88 @@
+// Finding characters as a Czech user asks for them: by Czech or English name, by code, by the
+// character itself; ranked.
+#include "CharacterSearch.h"
+#include "TestText.h"
+
+#include <QtTest>
+
+class TestCharacterSearch : public QObject
+{
+    Q_OBJECT
+
+    static QString Found(const QString &query)
+    {
+        QString found;
+        for (const char32_t codePoint : FindCharacters(U(query)))
+            found += QString::fromUcs4(&codePoint, 1);
+        return found;
+    }
+
+private slots:
+    void find_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("among");
+        QTest::newRow("háček") << "háček" << "ˇ" << "čřšžěňťďČŘŠŽĚŇŤĎ";
+        QTest::newRow("without marks") << "hacek" << "ˇ" << "čřšž";
+        QTest::newRow("s s háčkem") << "s s háčkem" << "Š" << "Šš";
+        QTest::newRow("a mark declined") << "u s kroužkem" << "Ů" << "Ůů";
+        QTest::newRow("pomlčka") << "pomlčka" << "–" << "–—";
+        QTest::newRow("paragraf") << "paragraf" << "§" << "§";
+        QTest::newRow("nedělitelná mezera") << "nedělitelná mezera" << "\u00A0" << "\u00A0";
+        QTest::newRow("caron") << "caron" << "ˇ" << "čšžČŠŽ";
+        QTest::newRow("en dash") << "en dash" << "–" << "–";
+        QTest::newRow("no-break") << "no-break" << "\u00A0" << "\u00A0";
+        QTest::newRow("0x9A") << "0x9A" << "š" << "šÜö";
+        QTest::newRow("9A") << "9A" << "š" << "šÜö";
+        QTest::newRow("154") << "154" << "š" << "šÜö";
+        QTest::newRow("E8, a byte") << "E8" << "č" << "čŔΦŤè";
+        QTest::newRow("U+0161") << "U+0161" << "š" << "š";
+        QTest::newRow("&scaron;") << "&scaron;" << "š" << "š";
+        QTest::newRow("&#353;") << "&#353;" << "š" << "š";
+        QTest::newRow("&#x161;") << "&#x161;" << "š" << "š";
+        QTest::newRow("the character") << "š" << "š" << "š";
+        QTest::newRow("spaces around") << "  paragraf " << "§" << "§";
+    }
+
+    void find()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, first);
+        QFETCH(QString, among);
+        const QString found = Found(query);
+        QVERIFY2(found.startsWith(first), qPrintable(found));
+        for (const QChar c : among)
+            QVERIFY2(found.contains(c), qPrintable(QString(c) + " not in " + found));
+    }
+
+    void nothingFound_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("no such name") << "xyzzy";
+        QTest::newRow("empty") << "";
+        QTest::newRow("spaces") << "   ";
+        QTest::newRow("a code beyond Unicode") << "U+110000";
+        QTest::newRow("no such entity") << "&nosuch;";
+    }
+
+    void nothingFound()
+    {
+        QFETCH(QString, query);
+        QCOMPARE(Found(query), QString());
+    }
+
+    // "s s háčkem" finds the s alone: each word of the query takes a word of its own.
+    void eachWordTakesItsOwn() { QCOMPARE(Found("s s háčkem"), QString("Šš")); }
+
+    void line()
+    {
+        QCOMPARE(Q(FoundLine(U'š')),
+                 QString::fromUtf8("š · malé s s háčkem · U+0161 LATIN SMALL LETTER S WITH CARON "
+                                   "· Windows-1250 9A (154), ISO 8859-2 B9 (185), CP852 E7 (231), "
+                                   "Kamenický A8 (168), Mac CE E4 (228), CP437 není"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCharacterSearch)
+#include "tst_charactersearch.moc"
