@@ -1,8 +1,11 @@
 #include "TableReference.h"
 
+#include "CharacterSearch.h"
 #include "CodeInspector.h"
 #include "CodeTip.h"
 #include "EncodingMenu.h"
+#include "FindWindow.h"
+#include "Form.h"
 #include "Memo.h"
 #include "TableRow.h"
 
@@ -77,4 +80,22 @@ void AttachTableReference(TMemo *memo)
         // Qt's own "Kopírovat" has K.
         return {{u"Kopírovat znak", {}, characters, u'z'}, {u"Kopírovat kód", {}, forms, u'd'}};
     };
+}
+
+void AttachCharacterSearch(TForm *form)
+{
+    AttachFindWindow(form, u"Najít znak", [](const UnicodeString &query) {
+        std::vector<TFoundItem> items;
+        for (const char32_t codePoint : FindCharacters(query)) {
+            UnicodeString character;
+            if (codePoint >= 0x10000) {
+                character += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+                character += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+            } else {
+                character += static_cast<char16_t>(codePoint);
+            }
+            items.push_back({FoundLine(codePoint), character});
+        }
+        return items;
+    });
 }

@@ -13,3 +13,9 @@ void AttachTableReference(TMemo *memo);
 // F1 or Ctrl+I at any character of the pane tells its byte in each code page; no tips under the
 // pointer.
 void AttachCharacterReference(TMemo *memo);
+
+class TForm;
+
+// Ctrl+F in the form's window opens "Najít znak": characters found by Czech or Unicode name, by
+// code or by themselves (CharacterSearch.h), one line each; Enter copies the character.
+void AttachCharacterSearch(TForm *form);

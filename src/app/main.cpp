@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
         Application->CreateForm(Form1);
         AttachTableReference(Form1->Memo1);
         AttachCharacterReference(Form1->Memo2);
+        AttachCharacterSearch(Form1);
         Application->Run();
     });
 }

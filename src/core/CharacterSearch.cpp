@@ -223,9 +223,8 @@ std::vector<char32_t> FindCharacters(const UnicodeString &query)
     size_t count = 0;
     const CodeName *names = AllCodeNames(count);
     for (size_t i = 0; i < count && !words.empty(); ++i) {
-        const int score =
-            std::max(NameScore(words, Utf8ToUtf16Lenient(names[i].czech)),
-                     NameScore(words, Utf8ToUtf16Lenient(names[i].name)));
+        const int score = std::max(NameScore(words, Utf8ToUtf16Lenient(names[i].czech)),
+                                   NameScore(words, Utf8ToUtf16Lenient(names[i].name)));
         if (score > 0)
             named.emplace_back(-score, *names[i].abbreviation != 0 && !*names[i].czech,
                                names[i].codePoint);

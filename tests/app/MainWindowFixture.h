@@ -128,6 +128,7 @@ protected:
         Application->CreateForm(Form1);
         AttachTableReference(Form1->Memo1);
         AttachCharacterReference(Form1->Memo2);
+        AttachCharacterSearch(Form1);
         Application->ShowMainForm();
         m_window = Form1->Window();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));

@@ -2,6 +2,10 @@
 // by screen readers.
 #include "MainWindowFixture.h"
 
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+
 class TestWindowInspector : public MainWindowFixture
 {
     Q_OBJECT
@@ -354,6 +358,34 @@ private slots:
         chosen->trigger();
         QTEST(QGuiApplication::clipboard()->text(), "copied");
         menu->close();
+    }
+
+    // Ctrl+F: "Najít znak", the list as the user types, its rows read as they are shown,
+    // Down into the list, Enter copies the character, Escape closes.
+    void findACharacter()
+    {
+        QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+        QWidget *find = nullptr;
+        QTRY_VERIFY((find = QApplication::activeWindow()) && find->objectName() == "FindWindow");
+        QCOMPARE(find->windowTitle(), QStringLiteral("Najít znak"));
+        auto *query = find->findChild<QLineEdit *>("FindQuery");
+        auto *results = find->findChild<QListWidget *>("FindResults");
+        QTRY_VERIFY(query->hasFocus());
+        QTest::keyClicks(query, "hacek"); // as typed without the marks
+        QVERIFY(results->count() >= 17);
+        QVERIFY(results->item(0)->text().startsWith(QString::fromUtf8("ˇ · háček · U+02C7 CARON")));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(results);
+        QCOMPARE(list->childCount(), results->count());
+        query->selectAll();
+        QTest::keyClicks(query, "en dash");
+        QVERIFY(results->item(0)->text().startsWith(QString::fromUtf8("– · krátká pomlčka")));
+        QTest::keyClick(query, Qt::Key_Down);
+        QVERIFY(results->hasFocus());
+        QCOMPARE(results->currentRow(), 0);
+        QTest::keyClick(results, Qt::Key_Return);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("–"));
+        QTest::keyClick(results, Qt::Key_Escape);
+        QTRY_VERIFY(!find->isVisible());
     }
 };
 

@@ -23,26 +23,66 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("among");
-        QTest::newRow("háček") << "háček" << "ˇ" << "čřšžěňťďČŘŠŽĚŇŤĎ";
-        QTest::newRow("without marks") << "hacek" << "ˇ" << "čřšž";
-        QTest::newRow("s s háčkem") << "s s háčkem" << "Š" << "Šš";
-        QTest::newRow("a mark declined") << "u s kroužkem" << "Ů" << "Ůů";
-        QTest::newRow("pomlčka") << "pomlčka" << "–" << "–—";
-        QTest::newRow("paragraf") << "paragraf" << "§" << "§";
-        QTest::newRow("nedělitelná mezera") << "nedělitelná mezera" << "\u00A0" << "\u00A0";
-        QTest::newRow("caron") << "caron" << "ˇ" << "čšžČŠŽ";
-        QTest::newRow("en dash") << "en dash" << "–" << "–";
-        QTest::newRow("no-break") << "no-break" << "\u00A0" << "\u00A0";
-        QTest::newRow("0x9A") << "0x9A" << "š" << "šÜö";
-        QTest::newRow("9A") << "9A" << "š" << "šÜö";
-        QTest::newRow("154") << "154" << "š" << "šÜö";
-        QTest::newRow("E8, a byte") << "E8" << "č" << "čŔΦŤè";
-        QTest::newRow("U+0161") << "U+0161" << "š" << "š";
-        QTest::newRow("&scaron;") << "&scaron;" << "š" << "š";
-        QTest::newRow("&#353;") << "&#353;" << "š" << "š";
-        QTest::newRow("&#x161;") << "&#x161;" << "š" << "š";
-        QTest::newRow("the character") << "š" << "š" << "š";
-        QTest::newRow("spaces around") << "  paragraf " << "§" << "§";
+        QTest::newRow("háček") << "háček"
+                               << "ˇ"
+                               << "čřšžěňťďČŘŠŽĚŇŤĎ";
+        QTest::newRow("without marks") << "hacek"
+                                       << "ˇ"
+                                       << "čřšž";
+        QTest::newRow("s s háčkem") << "s s háčkem"
+                                    << "Š"
+                                    << "Šš";
+        QTest::newRow("a mark declined") << "u s kroužkem"
+                                         << "Ů"
+                                         << "Ůů";
+        QTest::newRow("pomlčka") << "pomlčka"
+                                 << "–"
+                                 << "–—";
+        QTest::newRow("paragraf") << "paragraf"
+                                  << "§"
+                                  << "§";
+        QTest::newRow("nedělitelná mezera") << "nedělitelná mezera"
+                                            << "\u00A0"
+                                            << "\u00A0";
+        QTest::newRow("caron") << "caron"
+                               << "ˇ"
+                               << "čšžČŠŽ";
+        QTest::newRow("en dash") << "en dash"
+                                 << "–"
+                                 << "–";
+        QTest::newRow("no-break") << "no-break"
+                                  << "\u00A0"
+                                  << "\u00A0";
+        QTest::newRow("0x9A") << "0x9A"
+                              << "š"
+                              << "šÜö";
+        QTest::newRow("9A") << "9A"
+                            << "š"
+                            << "šÜö";
+        QTest::newRow("154") << "154"
+                             << "š"
+                             << "šÜö";
+        QTest::newRow("E8, a byte") << "E8"
+                                    << "č"
+                                    << "čŔΦŤè";
+        QTest::newRow("U+0161") << "U+0161"
+                                << "š"
+                                << "š";
+        QTest::newRow("&scaron;") << "&scaron;"
+                                  << "š"
+                                  << "š";
+        QTest::newRow("&#353;") << "&#353;"
+                                << "š"
+                                << "š";
+        QTest::newRow("&#x161;") << "&#x161;"
+                                 << "š"
+                                 << "š";
+        QTest::newRow("the character") << "š"
+                                       << "š"
+                                       << "š";
+        QTest::newRow("spaces around") << "  paragraf "
+                                       << "§"
+                                       << "§";
     }
 
     void find()

@@ -1,0 +1,112 @@
+#include "FindWindow.h"
+
+#include "Form.h"
+#include "QtBridge.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+// The list shows at most this many rows: a query of one letter matches hundreds of names.
+constexpr int kShownRows = 200;
+
+class FindWindow : public QDialog
+{
+public:
+    FindWindow(QWidget *over, const QString &title, TFindItems find)
+        : QDialog(over, Qt::Dialog)
+        , m_find(std::move(find))
+    {
+        setObjectName(QStringLiteral("FindWindow"));
+        setWindowTitle(title);
+        auto *layout = new QVBoxLayout(this);
+        m_query = new QLineEdit(this);
+        m_query->setObjectName(QStringLiteral("FindQuery"));
+        m_query->setAccessibleName(title);
+        m_query->setPlaceholderText(QStringLiteral("jméno, kód nebo znak"));
+        m_query->setClearButtonEnabled(true);
+        layout->addWidget(m_query);
+        m_results = new QListWidget(this);
+        m_results->setObjectName(QStringLiteral("FindResults"));
+        m_results->setAccessibleName(QStringLiteral("Nalezené znaky"));
+        m_results->setUniformItemSizes(true);
+        layout->addWidget(m_results);
+        resize(720, 360);
+        connect(m_query, &QLineEdit::textChanged, this, &FindWindow::Search);
+        connect(m_query, &QLineEdit::returnPressed, this, [this] {
+            if (m_results->count() > 0) {
+                m_results->setCurrentRow(0);
+                Copy(m_results->item(0));
+            }
+        });
+        connect(m_results, &QListWidget::itemActivated, this, &FindWindow::Copy);
+        m_query->installEventFilter(this);
+    }
+
+    void Reopen()
+    {
+        show();
+        raise();
+        activateWindow();
+        m_query->setFocus();
+        m_query->selectAll();
+    }
+
+protected:
+    // Down in the field goes to the list, as in a combo box.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_query && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_results->count() > 0) {
+            m_results->setFocus();
+            m_results->setCurrentRow(0);
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
+private:
+    void Search(const QString &query)
+    {
+        m_results->clear();
+        const std::vector<TFoundItem> found = m_find(FromQString(query));
+        for (size_t i = 0; i < found.size() && i < size_t(kShownRows); ++i) {
+            auto *item = new QListWidgetItem(ToQString(found[i].line), m_results);
+            item->setData(Qt::UserRole, ToQString(found[i].copy));
+        }
+    }
+
+    void Copy(QListWidgetItem *item)
+    {
+        if (item)
+            QGuiApplication::clipboard()->setText(item->data(Qt::UserRole).toString());
+    }
+
+    TFindItems m_find;
+    QLineEdit *m_query;
+    QListWidget *m_results;
+};
+
+} // namespace
+
+void AttachFindWindow(TForm *form, const UnicodeString &title, TFindItems find)
+{
+    QWidget *window = form->Window();
+    auto *shortcut = new QShortcut(QKeySequence::Find, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window,
+                     [window, title = ToQString(title), find = std::move(find),
+                      shown = QPointer<FindWindow>()]() mutable {
+                         if (!shown)
+                             shown = new FindWindow(window, title, find);
+                         shown->Reopen();
+                     });
+}
