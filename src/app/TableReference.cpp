@@ -2,6 +2,7 @@
 
 #include "CharacterSearch.h"
 #include "CodeInspector.h"
+#include "CodePages.h"
 #include "CodeTip.h"
 #include "EncodingMenu.h"
 #include "FindWindow.h"
@@ -53,7 +54,7 @@ void AttachTableReference(TMemo *memo)
                      TMemoTipCause cause) -> std::optional<TMemoTip> {
         const TableCell cell = CellAt(line, row, column);
         if (cell.code >= 0)
-            return TipOf(InspectCode(cell.code), cell.start, cell.end);
+            return TipOf(InspectCode(cell.code, cell.page), cell.start, cell.end);
         // Resting the pointer asks only the table; F1 asks about any character.
         if (cause == TMemoTipCause::Pointer)
             return std::nullopt;
@@ -68,10 +69,9 @@ void AttachTableReference(TMemo *memo)
         for (const UnicodeString &form : CodeForms(cell.code))
             forms.push_back({form, form, {}, form.front()});
         // The table's character, then what the same byte is in the code pages.
-        std::vector<TMemoCopyItem> characters{{u"Znak tabulky: " + InspectCode(cell.code).glyph,
-                                               UnicodeString(1, static_cast<char16_t>(cell.code)),
-                                               {},
-                                               u'T'}};
+        const UnicodeString shown(1, line[cell.end - 2]); // the cell's character, before its TAB
+        std::vector<TMemoCopyItem> characters{
+            {u"Znak tabulky: " + InspectCode(cell.code, cell.page).glyph, shown, {}, u'T'}};
         for (const ByteCharacter &other : CharactersOfByte(cell.code))
             characters.push_back({other.label + u": " + UnicodeString(1, other.character),
                                   UnicodeString(1, other.character),
@@ -79,6 +79,19 @@ void AttachTableReference(TMemo *memo)
                                   other.label.front()});
         // Qt's own "Kopírovat" has K.
         return {{u"Kopírovat znak", {}, characters, u'z'}, {u"Kopírovat kód", {}, forms, u'd'}};
+    };
+    // The table in another code page, as an edit of the pane's whole text.
+    memo->OnWholeItems = [] {
+        TMemoReplaceMenu menu{u"Tabulka v kódové stránce", u'b', {}, {}};
+        menu.items.push_back({u"Latin-1", [](UnicodeString) {
+                                  return std::optional<UnicodeString>(BuildCodePageTable(-1));
+                              }});
+        for (size_t page = 0; page < kCodePageCount; ++page)
+            menu.items.push_back({CzechCodePages()[page].label, [page](UnicodeString) {
+                                      return std::optional<UnicodeString>(
+                                          BuildCodePageTable(static_cast<int>(page)));
+                                  }});
+        return menu;
     };
 }
 

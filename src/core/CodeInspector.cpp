@@ -187,11 +187,15 @@ CodeInspection Describe(char32_t codePoint)
 
 } // namespace
 
-CodeInspection InspectCode(int code)
+CodeInspection InspectCode(int code, int page)
 {
     code = std::clamp(code, 0, 255);
     const auto byte = static_cast<char16_t>(code);
-    CodeInspection inspection = Describe(byte);
+    const char16_t shown = page >= 0 && page < static_cast<int>(kCodePageCount)
+                               ? CzechCodePages()[static_cast<size_t>(page)].units[byte]
+                               : byte;
+    CodeInspection inspection = Describe(shown == kUndefinedByte ? byte : shown);
+    inspection.figures = Figures(byte); // of the byte the cell stands for
     inspection.codePagesHeading = u"Tentýž bajt v kódových stránkách";
     bool reader = true; // the first code page is the one files are read in
     for (const CodePage &page : CzechCodePages()) {
@@ -199,7 +203,7 @@ CodeInspection InspectCode(int code)
         UnicodeString reading;
         if (unit == kUndefinedByte)
             reading = reader ? u"nedefinován, program ho čte jako " + Named(byte) : u"nedefinován";
-        else if (unit == byte)
+        else if (unit == (shown == kUndefinedByte ? byte : shown))
             reading = u"tentýž znak";
         else if (IsControl(unit))
             reading = u"řídicí znak " + Ascii(CodeNameOf(unit)->abbreviation);
@@ -270,10 +274,17 @@ LineCharacter CharacterAt(const UnicodeString &line, size_t offset)
 
 TableCell TableCellAt(const UnicodeString &line, int row, size_t offset)
 {
-    if (row < 0 || row >= TableRows || offset >= line.size() || line != BuildTableRow(row))
+    if (row < 0 || row >= TableRows || offset >= line.size())
+        return {};
+    // Rows of two tables that hold the same characters are told by the first.
+    int page = -1;
+    while (page < static_cast<int>(kCodePageCount) && line != BuildCodePageRow(row, page))
+        ++page;
+    if (page == static_cast<int>(kCodePageCount))
         return {};
     // Each cell holds two TABs: the one after its code and the one after its character.
     TableCell cell;
+    cell.page = page;
     int tabs = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] != u'\t')

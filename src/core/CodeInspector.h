@@ -28,8 +28,9 @@ struct CodeInspection
 };
 
 // The table's code 0 to 255: the character U+0000 + code, and what the same byte stands for in
-// each code page.
-CodeInspection InspectCode(int code);
+// each code page. In the table of a code page (`page` an index of CzechCodePages()), that page's
+// character for the byte is told first.
+CodeInspection InspectCode(int code, int page = -1);
 
 // Any character: which byte stands for it in each code page.
 CodeInspection InspectCharacter(char32_t codePoint);
@@ -65,8 +66,9 @@ struct TableCell
     int code = -1;
     size_t start = 0;
     size_t end = 0;
+    int page = -1; // the code page whose table the line is a row of; -1 for Latin-1's
 };
 
 // The cell at `offset` in a line of a pane; code -1 when the line is not row `row` of the table
-// exactly (the user edited it, or it is other text).
+// exactly, in Latin-1 or in a code page (the user edited it, or it is other text).
 TableCell TableCellAt(const UnicodeString &line, int row, size_t offset);

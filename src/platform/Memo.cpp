@@ -195,6 +195,8 @@ TMemo::TMemo(TForm *owner)
     };
     m_widget->ExtendMenu = [this](int position, QMenu *menu) {
         AddCopyItems(position, menu);
+        if (OnWholeItems)
+            AddReplaceMenu(menu, OnWholeItems(), 0, m_widget->document()->characterCount() - 1);
         AddReplaceItems(menu);
     };
     m_widget->Zoom = [this](int steps) { Zoom(steps); };
@@ -512,7 +514,12 @@ void TMemo::AddReplaceItems(QMenu *menu)
         from = 0;
         to = m_widget->document()->characterCount() - 1;
     }
-    TMemoReplaceMenu replace = OnReplaceItems(MemoTextBetween(*m_widget->document(), from, to));
+    AddReplaceMenu(menu, OnReplaceItems(MemoTextBetween(*m_widget->document(), from, to)), from,
+                   to);
+}
+
+void TMemo::AddReplaceMenu(QMenu *menu, TMemoReplaceMenu replace, int from, int to)
+{
     menu->addSeparator();
     if (replace.items.empty()) {
         menu->addAction(MenuText({replace.none, {}, {}, 0}))->setEnabled(false);

@@ -94,6 +94,8 @@ struct TMemoReplaceMenu
 
 // Asked for the replacing entries of the context menu, given the text they would replace.
 using TMemoReplaceEvent = std::function<TMemoReplaceMenu(const UnicodeString &text)>;
+// Asked for the entries that replace the whole text, whatever is selected.
+using TMemoWholeEvent = std::function<TMemoReplaceMenu()>;
 
 // An editable, word-wrapping text pane without scroll bars. It holds its text exactly as it was
 // handed over, up to the first U+0000, and shows control characters as visible symbols; its
@@ -115,6 +117,7 @@ public:
     TMemoTipEvent OnTip;
     TMemoCopyItemsEvent OnCopyItems;
     TMemoReplaceEvent OnReplaceItems;
+    TMemoWholeEvent OnWholeItems;
     // What screen readers say of a character the pane shows as ▯ (a control character): its
     // abbreviation and meaning, say.
     std::function<UnicodeString(char16_t unit)> OnSpeakSymbol;
@@ -146,6 +149,9 @@ private:
     MemoTipTexts TipAt(int position, TMemoTipCause cause, int &from, int &to) const;
     void AddCopyItems(int position, QMenu *menu) const;
     void AddReplaceItems(QMenu *menu);
+    // The entries of `replace` in a submenu, each putting its text in place of [from, to) as an
+    // edit of the user's, undone by one Ctrl+Z.
+    void AddReplaceMenu(QMenu *menu, TMemoReplaceMenu replace, int from, int to);
     void Zoom(int steps);
 
     MemoWidget *m_widget;

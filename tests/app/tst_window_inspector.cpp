@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTextBlock>
 
 class TestWindowInspector : public MainWindowFixture
 {
@@ -386,6 +388,43 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("–"));
         QTest::keyClick(results, Qt::Key_Escape);
         QTRY_VERIFY(!find->isVisible());
+    }
+
+    // The table in a code page from the upper pane's menu: the same layout, each byte's
+    // character in that page, the tip telling it; one Ctrl+Z brings the table back.
+    void tableInACodePage()
+    {
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
+        const QString latin1 = edit->toPlainText();
+        edit->setFocus();
+        QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, edit->cursorRect().center(),
+                                   edit->mapToGlobal(edit->cursorRect().center()));
+        QApplication::sendEvent(edit, &keyboard);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *cp852 = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->menu() && action->text() == QString::fromUtf8("Ta&bulka v kódové stránce"))
+                for (QAction *page : action->menu()->actions())
+                    if (page->text() == "CP852")
+                        cp852 = page;
+        QVERIFY(cp852);
+        cp852->trigger();
+        menu->close();
+        QCOMPARE(Form1->Memo1->Lines()->Count(), 32);
+        QVERIFY(edit->toPlainText().contains(QString::fromUtf8("159\tč\t")));
+        const QTextBlock row31 = edit->document()->findBlockByNumber(31);
+        edit->setTextCursor(QTextCursor(edit->document()));
+        QTextCursor at(row31);
+        at.setPosition(row31.position() + row31.text().indexOf(QString::fromUtf8("č")));
+        edit->setTextCursor(at);
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY2(CaretTipText().contains(QString::fromUtf8("malé c s háčkem")),
+                     qPrintable(CaretTipText()));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText(), latin1);
     }
 };
 

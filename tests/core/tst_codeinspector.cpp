@@ -478,6 +478,9 @@ private slots:
         QTest::newRow("another row's place") << row8 << 9 << 0 << -1 << 0;
         QTest::newRow("edited") << row8 + "x" << 8 << 0 << -1 << 0;
         QTest::newRow("fragments") << "int main()" << 0 << 0 << -1 << 0;
+        const QString cp852 = Q(BuildCodePageRow(31, 2)); // "31\t\x1f\t63\t?\t...159\tč\t..."
+        QTest::newRow("CP852's table")
+            << cp852 << 31 << cp852.indexOf("159") << 159 << int(cp852.indexOf("159"));
     }
 
     void tableCodeAt()
@@ -487,9 +490,23 @@ private slots:
         QFETCH(int, offset);
         const TableCell cell = TableCellAt(U(line), row, size_t(offset));
         QTEST(cell.code, "code");
+        QCOMPARE(cell.page, QTest::currentDataTag() == QByteArray("CP852's table") ? 2 : -1);
         QTEST(int(cell.start), "start");
         if (cell.code >= 0) // a cell ends with the TAB after its character
             QCOMPARE(line.mid(int(cell.end) - 1, 1), QStringLiteral("\t"));
+    }
+
+    // A cell of a code page's table tells that page's character first, with the byte's figures.
+    void inspectCodeInAPage()
+    {
+        const CodeInspection inspection = InspectCode(159, 2);
+        QCOMPARE(Q(inspection.glyph), QString::fromUtf8("č"));
+        QCOMPARE(Q(inspection.meaning), QString::fromUtf8("malé c s háčkem"));
+        QCOMPARE(Q(inspection.unicode),
+                 QString::fromUtf8("U+010D LATIN SMALL LETTER C WITH CARON"));
+        QCOMPARE(Q(inspection.figures),
+                 QString::fromUtf8("dec 159 · hex 9F · oct 237 · bin 1001 1111"));
+        QCOMPARE(Q(inspection.codePages[2].reading), QString::fromUtf8("tentýž znak"));
     }
 
     void zoom_data()

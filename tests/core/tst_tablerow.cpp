@@ -66,6 +66,35 @@ private slots:
         QCOMPARE(Q(BuildTableRow(row)), expected);
     }
 
+    // The table in a code page: each byte's character in that page, where its code stood; what
+    // the page lacks, and NUL and TAB, as in the Latin-1 table.
+    void codePageCells_data()
+    {
+        QTest::addColumn<int>("page"); // an index of CzechCodePages(), -1 for Latin-1
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("CP852 159") << 2 << 159 << QString::fromUtf8("159\tč\t");
+        QTest::newRow("Windows-1250 154") << 0 << 154 << QString::fromUtf8("154\tš\t");
+        QTest::newRow("Windows-1250 lacks 129") << 0 << 129 << QString::fromUtf8("129\t\u0081\t");
+        QTest::newRow("Kamenický 135") << 3 << 135 << QString::fromUtf8("135\tč\t");
+        QTest::newRow("Mac CE 128") << 4 << 128 << QString::fromUtf8("128\tÄ\t");
+        QTest::newRow("CP437 224") << 5 << 224 << QString::fromUtf8("224\tα\t");
+        QTest::newRow("CP437 0") << 5 << 0 << QString::fromUtf8("0\t\u0005\t");
+        QTest::newRow("ISO 8859-2 9") << 1 << 9 << QString::fromUtf8("9\t\u0005\t");
+        QTest::newRow("Latin-1 232") << -1 << 232 << QString::fromUtf8("232\tè\t");
+    }
+
+    void codePageCells()
+    {
+        QFETCH(int, page);
+        QFETCH(int, code);
+        QFETCH(QString, cell);
+        const QString row = Q(BuildCodePageRow(code % TableRows, page));
+        QCOMPARE(row.count(u'\t'), 2 * TableColumns);
+        QVERIFY2(row.startsWith(cell) || row.contains(u'\t' + cell), qPrintable(row));
+        QVERIFY(Q(BuildCodePageTable(page)).contains(row + "\r\n"));
+    }
+
     void rawLineBreaksStayInTheirRows()
     {
         QVERIFY(Q(BuildTableRow(10)).startsWith(QStringLiteral("10\t\n\t")));
