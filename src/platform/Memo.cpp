@@ -451,9 +451,13 @@ MemoTipTexts TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to)
     if (!OnTip)
         return {};
     const QTextBlock block = m_widget->document()->findBlock(position);
-    const std::optional<TMemoTip> tip =
-        OnTip(MemoBlockText(block), block.blockNumber(),
-              static_cast<size_t>(position - block.position()), cause);
+    const UnicodeString line = MemoBlockText(block);
+    auto column = static_cast<size_t>(position - block.position());
+    // At the end of a line (where a click right of the last cell leaves it), the caret tells of
+    // the character before it.
+    if (cause == TMemoTipCause::Caret && column == line.size() && column > 0)
+        --column;
+    const std::optional<TMemoTip> tip = OnTip(line, block.blockNumber(), column, cause);
     if (!tip)
         return {};
     from = block.position() + static_cast<int>(tip->from);

@@ -115,6 +115,21 @@ private slots:
         QCOMPARE(Q(Form1->Memo1->Lines()->Strings(10)), Q(BuildTableRow(10))); // nothing typed
     }
 
+    // A click right of a row's last cell leaves the caret at the line's end: F1 tells of the
+    // last cell, the character before the caret.
+    void inspectorAtTheEndOfALine()
+    {
+        QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo1");
+        edit->setFocus();
+        QTextCursor cursor(edit->document()->findBlockByNumber(8));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        edit->setTextCursor(cursor);
+        QTest::keyClick(edit, Qt::Key_F1);
+        QTRY_VERIFY(CaretTip());
+        QVERIFY2(CaretTipText().contains("dec 232 ·"), qPrintable(CaretTipText()));
+    }
+
     // The caret at code `code`'s digits in the table.
     QPlainTextEdit *CaretAtCode(int code)
     {
