@@ -1,11 +1,17 @@
 #include "CommandLine.h"
 
+#include "CharacterSearch.h"
+#include "CodeInspector.h"
+#include "CodeNames.h"
+#include "CodePages.h"
 #include "EncodingDoctor.h"
 #include "PlatformText.h"
+#include "TableRow.h"
 #include "TextCodec.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -48,7 +54,8 @@ std::filesystem::path CatalogueFolder()
 const char *HelpText()
 {
     return gettext(
-        "Usage: ascii-tabulka [--help | --version | --detect [FILE...] | --repair [FILE]]\n"
+        "Usage: ascii-tabulka [--help | --version | --detect [FILE...] | --repair [FILE]\n"
+        "                      | --find QUERY | --table PAGE]\n"
         "Opens the window \"ASCII tabulka\": a table of the character codes 0 to 255, with a\n"
         "Czech interface. F1 or Ctrl+I tells what the character at the caret is.\n"
         "\n"
@@ -77,10 +84,20 @@ const char *HelpText()
         "                   those code pages, write it in UTF-8, repaired where it was read\n"
         "                   in a wrong code page, and tell on standard error what was done\n"
         "With no FILE, or where FILE is -, standard input is read; -- ends the options.\n"
+        "  --find QUERY     print the characters of those code pages and Latin-1 that QUERY\n"
+        "                   finds, one a line: the character, its code point, its Czech and\n"
+        "                   Unicode names and its byte in each code page (- where it has\n"
+        "                   none); QUERY is a Czech or Unicode name or part of one (\"háček\",\n"
+        "                   \"en dash\"), a code (0x9A, 154 and 9A as a byte of each code page\n"
+        "                   and a code point, U+0161, &scaron;, &#353;) or the character\n"
+        "  --table PAGE     print the table of the codes 0 to 255 in that code page, by the\n"
+        "                   names above or ISO-8859-1 for the window's own: 32 lines of 8\n"
+        "                   cells, each the code, TAB, its character (control characters and\n"
+        "                   bytes the page lacks as ▯), TAB\n"
         "\n"
-        "Exit status: 0 done; 1 an encoding that cannot be told, or a text that looks misread\n"
-        "but that no repair restores wholly; 2 trouble (a wrong option, a file that cannot be\n"
-        "read, output that cannot be written).\n");
+        "Exit status: 0 done; 1 an encoding that cannot be told, a text that looks misread\n"
+        "but that no repair restores wholly, or nothing found; 2 trouble (a wrong option, a\n"
+        "file that cannot be read, output that cannot be written).\n");
 }
 
 constexpr int kDone = 0;
@@ -485,7 +502,7 @@ int Usage(const char *option, const char *problem)
     (void)std::fprintf(stderr, problem, option);
     (void)std::fprintf(stderr, "%s",
                        gettext("Usage: ascii-tabulka [--help | --version | --detect [FILE...] | "
-                               "--repair [FILE]]\n"));
+                               "--repair [FILE] | --find QUERY | --table PAGE]\n"));
     return kTrouble;
 }
 
@@ -503,9 +520,82 @@ void UseMessageCatalogue()
     textdomain(kDomain);
 }
 
+namespace {
+
+// --table's and --find's names of the code pages, as --detect names them; ISO-8859-1 for the
+// window's own table.
+constexpr std::array<const char *, kCodePageCount> kPageNames = {
+    "CP1250", "ISO-8859-2", "CP852", "KEYBCS2", "MAC-CENTRALEUROPE", "CP437"};
+
+UnicodeString Utf16Of(char32_t codePoint)
+{
+    if (codePoint < 0x10000)
+        return UnicodeString(1, static_cast<char16_t>(codePoint));
+    return {static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)),
+            static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF))};
+}
+
+// "š<TAB>U+0161<TAB>malé s s háčkem<TAB>LATIN SMALL LETTER S WITH CARON<TAB>CP1250 9A<TAB>..."
+int Find(const std::string &query)
+{
+    const std::vector<char32_t> found = FindCharacters(Utf8ToUtf16Lenient(query));
+    std::string lines;
+    for (const char32_t codePoint : found) {
+        const CodeInspection inspection = InspectCharacter(codePoint);
+        const CodeName *name = CodeNameOf(codePoint);
+        char code[16];
+        (void)std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+        // A control character as its abbreviation: a terminal would act on it.
+        lines += Utf16ToUtf8(inspection.abbreviated ? inspection.glyph : Utf16Of(codePoint)) + '\t'
+                 + code + '\t' + Utf16ToUtf8(inspection.meaning) + '\t' + (name ? name->name : "");
+        for (size_t page = 0; page < kCodePageCount; ++page) {
+            const auto &units = CzechCodePages()[page].units;
+            const auto byte = std::find(units.begin(), units.end(), codePoint);
+            char hex[4] = "-";
+            if (codePoint != kUndefinedByte && byte != units.end())
+                (void)std::snprintf(hex, sizeof hex, "%02X",
+                                    static_cast<unsigned>(byte - units.begin()));
+            lines += std::string("\t") + kPageNames[page] + ' ' + hex;
+        }
+        lines += '\n';
+    }
+    if (!Written(lines))
+        return kTrouble;
+    return found.empty() ? kUnsure : kDone;
+}
+
+int Table(const char *name)
+{
+    std::string wanted = name;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    int page = wanted == "ISO-8859-1" || wanted == "LATIN1" ? -1 : -2;
+    for (size_t i = 0; i < kCodePageCount && page == -2; ++i)
+        if (wanted == kPageNames[i])
+            page = static_cast<int>(i);
+    if (page == -2)
+        return Usage(name, gettext("ascii-tabulka: no code page called '%s'\n"));
+    std::string lines;
+    for (int row = 0; row < TableRows; ++row) {
+        UnicodeString text = BuildCodePageRow(row, page);
+        // As the window shows them: a terminal would act on a control character.
+        size_t tabs = 0;
+        for (char16_t &unit : text) {
+            if (unit == u'\t')
+                ++tabs;
+            else if (tabs % 2 == 1 && (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)))
+                unit = u'\u25AF';
+        }
+        lines += Utf16ToUtf8(text) + '\n';
+    }
+    return Written(lines) ? kDone : kTrouble;
+}
+
+} // namespace
+
 std::optional<int> AnswerCommandLine(int argc, char *argv[])
 {
-    enum class Mode { Window, Detect, Repair } mode = Mode::Window;
+    enum class Mode { Window, Detect, Repair, Find, Table } mode = Mode::Window;
     std::vector<const char *> files;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
@@ -525,6 +615,10 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
             mode = Mode::Detect;
         } else if (argument == "--repair" && mode == Mode::Window) {
             mode = Mode::Repair;
+        } else if (argument == "--find" && mode == Mode::Window) {
+            mode = Mode::Find;
+        } else if (argument == "--table" && mode == Mode::Window) {
+            mode = Mode::Table;
         } else if (mode == Mode::Window && IsQtOption(argument, takesValue)) {
             i += takesValue ? 1 : 0;
         } else {
@@ -543,6 +637,19 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
             return Usage(files[1],
                          gettext("ascii-tabulka: --repair takes one FILE, not also '%s'\n"));
         return Repair(files.empty() ? "-" : files.front());
+    case Mode::Find: {
+        // The words after --find are one query: --find en dash.
+        std::string query;
+        for (const char *word : files)
+            query += (query.empty() ? "" : " ") + std::string(word);
+        if (query.empty())
+            return Usage("--find", gettext("ascii-tabulka: %s needs a QUERY\n"));
+        return Find(query);
+    }
+    case Mode::Table:
+        if (files.size() != 1)
+            return Usage("--table", gettext("ascii-tabulka: %s takes one PAGE\n"));
+        return Table(files.front());
     }
     return std::nullopt;
 }
