@@ -527,14 +527,6 @@ namespace {
 constexpr std::array<const char *, kCodePageCount> kPageNames = {
     "CP1250", "ISO-8859-2", "CP852", "KEYBCS2", "MAC-CENTRALEUROPE", "CP437"};
 
-UnicodeString Utf16Of(char32_t codePoint)
-{
-    if (codePoint < 0x10000)
-        return UnicodeString(1, static_cast<char16_t>(codePoint));
-    return {static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)),
-            static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF))};
-}
-
 // "š<TAB>U+0161<TAB>malé s s háčkem<TAB>LATIN SMALL LETTER S WITH CARON<TAB>CP1250 9A<TAB>..."
 int Find(const std::string &query)
 {

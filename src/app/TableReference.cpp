@@ -100,14 +100,12 @@ void AttachCharacterSearch(TForm *form)
     AttachFindWindow(form, u"Najít znak", [](const UnicodeString &query) {
         std::vector<TFoundItem> items;
         for (const char32_t codePoint : FindCharacters(query)) {
-            UnicodeString character;
-            if (codePoint >= 0x10000) {
-                character += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-                character += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-            } else {
-                character += static_cast<char16_t>(codePoint);
-            }
-            items.push_back({FoundLine(codePoint), character});
+            const UnicodeString character = Utf16Of(codePoint);
+            TFoundItem item{FoundLine(codePoint), character, {}};
+            item.copies.emplace_back(u"Kopírovat znak " + character, character);
+            for (const UnicodeString &form : CharacterForms(codePoint))
+                item.copies.emplace_back(u"Kopírovat " + form, form);
+            items.push_back(std::move(item));
         }
         return items;
     });

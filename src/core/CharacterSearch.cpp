@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -201,6 +202,69 @@ std::vector<char32_t> ByCode(const UnicodeString &query)
     return found;
 }
 
+// Of the Unicode names of all other characters, at most this many are listed: a word as common
+// as "a" is in thousands.
+constexpr size_t kMostOthers = 500;
+
+// How closely an upper-case ASCII word matches a word of the name, as WordScore does (without
+// declension: these names are English).
+int EnglishWordScore(const std::string &asked, const char *name)
+{
+    int best = 0;
+    for (const char *at = std::strstr(name, asked.c_str()); at && best < kSameWord;
+         at = std::strstr(at + 1, asked.c_str())) {
+        if (at != name && at[-1] != ' ' && at[-1] != '-')
+            continue;
+        const char after = at[asked.size()];
+        if (after == 0 || after == ' ' || after == '-')
+            best = kSameWord;
+        else if (asked.size() > 2)
+            best = std::max(best, kWordStart);
+    }
+    return best;
+}
+
+// Characters of any script by their Unicode names, after the code pages' own.
+void AddOthers(std::vector<char32_t> &found, const std::vector<UnicodeString> &words)
+{
+    std::vector<std::string> asked;
+    std::string whole;
+    for (const UnicodeString &word : words) {
+        std::string ascii;
+        for (const char16_t unit : word) {
+            if (unit >= 0x80)
+                return; // no Unicode name holds it
+            ascii += static_cast<char>(std::toupper(static_cast<unsigned char>(unit)));
+        }
+        whole += (whole.empty() ? "" : " ") + ascii;
+        asked.push_back(std::move(ascii));
+    }
+    std::vector<std::pair<int, char32_t>> others;
+    size_t count = 0;
+    const UnicodeName *names = AllUnicodeNames(count);
+    for (size_t i = 0; i < count; ++i) {
+        int score = 0;
+        for (const std::string &word : asked) {
+            const int one = EnglishWordScore(word, names[i].name);
+            if (one == 0) {
+                score = 0;
+                break;
+            }
+            score += one;
+        }
+        if (score == 0)
+            continue;
+        std::string name = names[i].name;
+        std::replace(name.begin(), name.end(), '-', ' ');
+        others.emplace_back(name == whole ? -kWholeName : -score, names[i].codePoint);
+    }
+    const auto shown = std::min(others.size(), kMostOthers);
+    std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(shown),
+                      others.end());
+    for (size_t i = 0; i < shown; ++i)
+        found.push_back(others[i].second);
+}
+
 UnicodeString Trimmed(const UnicodeString &text)
 {
     const size_t from = text.find_first_not_of(u' ');
@@ -232,6 +296,8 @@ std::vector<char32_t> FindCharacters(const UnicodeString &query)
     std::sort(named.begin(), named.end());
     for (const auto &[score, control, codePoint] : named)
         Add(found, codePoint);
+    if (!words.empty())
+        AddOthers(found, words);
     return found;
 }
 

@@ -9,6 +9,15 @@
 #include <array>
 #include <iterator>
 
+UnicodeString Utf16Of(char32_t codePoint)
+{
+    if (codePoint < 0x10000)
+        return UnicodeString(1, static_cast<char16_t>(codePoint));
+    codePoint -= 0x10000;
+    return {static_cast<char16_t>(0xD800 + (codePoint >> 10)),
+            static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF))};
+}
+
 namespace {
 
 struct Meaning
@@ -87,21 +96,12 @@ UnicodeString Decimal(char32_t value)
     return decimal;
 }
 
-UnicodeString Utf16Of(char32_t codePoint)
-{
-    if (codePoint < 0x10000)
-        return UnicodeString(1, static_cast<char16_t>(codePoint));
-    codePoint -= 0x10000;
-    return {static_cast<char16_t>(0xD800 + (codePoint >> 10)),
-            static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF))};
-}
-
 // "U+00E8 LATIN SMALL LETTER E WITH GRAVE", or the bare code point for a character not named.
 UnicodeString Named(char32_t codePoint)
 {
     UnicodeString text = u"U+" + Hex(codePoint, 4);
-    if (const CodeName *name = CodeNameOf(codePoint))
-        text += u" " + Ascii(name->name);
+    if (const char *name = UnicodeNameOf(codePoint))
+        text += u" " + Ascii(name);
     return text;
 }
 
@@ -240,6 +240,17 @@ std::vector<UnicodeString> CodeForms(int code)
         return {u"U+" + Hex(value, 4), u"0x" + Hex(value, 2), Decimal(value)};
     return {u"U+" + Hex(value, 4), u"0x" + Hex(value, 2), u"&#" + Decimal(value) + u";",
             Decimal(value)};
+}
+
+std::vector<UnicodeString> CharacterForms(char32_t codePoint)
+{
+    std::vector<UnicodeString> forms{u"U+" + Hex(codePoint, 4)};
+    if (HasHtmlReference(codePoint)) {
+        if (const CodeName *name = CodeNameOf(codePoint); name && *name->entity)
+            forms.push_back(u"&" + Ascii(name->entity) + u";");
+        forms.push_back(u"&#" + Decimal(codePoint) + u";");
+    }
+    return forms;
 }
 
 std::vector<ByteCharacter> CharactersOfByte(int code)

@@ -35,10 +35,17 @@ CodeInspection InspectCode(int code, int page = -1);
 // Any character: which byte stands for it in each code page.
 CodeInspection InspectCharacter(char32_t codePoint);
 
+// The character as UTF-16: one unit, or a surrogate pair.
+UnicodeString Utf16Of(char32_t codePoint);
+
 // The forms of a code that a user pastes into source text: "U+00E8", "0xE8", "&#232;", "232";
 // no HTML reference where none stands for the character (NUL, C0 controls but TAB, LF and CR,
 // and the C1 controls).
 std::vector<UnicodeString> CodeForms(int code);
+
+// The forms of any character: "U+0161", "&scaron;" where HTML names it, "&#353;"; no HTML
+// reference where none stands for it.
+std::vector<UnicodeString> CharacterForms(char32_t codePoint);
 
 // The characters a byte of the table stands for in the code pages where it is another printable
 // one: each with its code page's label, in the code pages' order, each character once.

@@ -17,3 +17,15 @@ const CodeName *CodeNameOf(char32_t codePoint);
 
 // All of them, by code point: `count` entries from the one returned.
 const CodeName *AllCodeNames(size_t &count);
+
+// The Unicode name of any other named character (not the controls, not the CJK ideographs and
+// Hangul syllables, whose names are their code points); nullptr for one without.
+const char *UnicodeNameOf(char32_t codePoint);
+
+// What UnicodeNameOf knows, by code point: `count` entries from the one returned.
+struct UnicodeName
+{
+    char32_t codePoint;
+    const char *name;
+};
+const UnicodeName *AllUnicodeNames(size_t &count);

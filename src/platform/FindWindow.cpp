@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -48,6 +49,8 @@ public:
             }
         });
         connect(m_results, &QListWidget::itemActivated, this, &FindWindow::Copy);
+        m_results->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_results, &QListWidget::customContextMenuRequested, this, &FindWindow::ShowCopies);
         m_query->installEventFilter(this);
     }
 
@@ -77,11 +80,35 @@ private:
     void Search(const QString &query)
     {
         m_results->clear();
-        const std::vector<TFoundItem> found = m_find(FromQString(query));
-        for (size_t i = 0; i < found.size() && i < size_t(kShownRows); ++i) {
-            auto *item = new QListWidgetItem(ToQString(found[i].line), m_results);
-            item->setData(Qt::UserRole, ToQString(found[i].copy));
+        m_found = m_find(FromQString(query));
+        m_found.resize(std::min(m_found.size(), size_t(kShownRows)));
+        for (const TFoundItem &found : m_found) {
+            auto *item = new QListWidgetItem(ToQString(found.line), m_results);
+            item->setData(Qt::UserRole, ToQString(found.copy));
         }
+    }
+
+    // The row's copies, at the pointer or, from the keyboard, at the current row.
+    void ShowCopies(const QPoint &at)
+    {
+        QListWidgetItem *item = m_results->itemAt(at);
+        if (!item)
+            item = m_results->currentItem();
+        const int row = item ? m_results->row(item) : -1;
+        if (row < 0 || size_t(row) >= m_found.size())
+            return;
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const auto &[caption, text] : m_found[size_t(row)].copies)
+            // Qt takes an & for an accelerator's mark: "&ndash;" shows as itself.
+            connect(menu->addAction(ToQString(caption).replace(u'&', QStringLiteral("&&"))),
+                    &QAction::triggered, this,
+                    [copied = ToQString(text)] { QGuiApplication::clipboard()->setText(copied); });
+        const QRect shown = m_results->visualItemRect(item);
+        menu->popup(
+            m_results->viewport()->mapToGlobal(m_results->itemAt(at) ? at : shown.bottomLeft()));
+        if (!menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().front());
     }
 
     void Copy(QListWidgetItem *item)
@@ -91,6 +118,7 @@ private:
     }
 
     TFindItems m_find;
+    std::vector<TFoundItem> m_found; // what the list shows
     QLineEdit *m_query;
     QListWidget *m_results;
 };

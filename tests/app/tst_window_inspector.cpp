@@ -401,6 +401,19 @@ private slots:
         QCOMPARE(results->currentRow(), 0);
         QTest::keyClick(results, Qt::Key_Return);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("–"));
+        // The row's context menu: its other forms.
+        emit results->customContextMenuRequested(
+            results->visualItemRect(results->item(0)).center());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction *action : menu->actions())
+            entries << action->text().replace("&&", "&");
+        QCOMPARE(entries, QStringList({QString::fromUtf8("Kopírovat znak –"), "Kopírovat U+2013",
+                                       "Kopírovat &ndash;", "Kopírovat &#8211;"}));
+        menu->actions().at(1)->trigger();
+        menu->close();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("U+2013"));
         QTest::keyClick(results, Qt::Key_Escape);
         QTRY_VERIFY(!find->isVisible());
     }

@@ -115,6 +115,14 @@ private slots:
     // "s s háčkem" finds the s alone: each word of the query takes a word of its own.
     void eachWordTakesItsOwn() { QCOMPARE(Found("s s háčkem"), QString("Šš")); }
 
+    // A character beyond the code pages is named by its Unicode name, and by no byte.
+    void lineOfAnyCharacter()
+    {
+        QCOMPARE(Q(FoundLine(U'☃')),
+                 QString::fromUtf8("☃ · U+2603 SNOWMAN · Windows-1250 není, ISO 8859-2 není, "
+                                   "CP852 není, Kamenický není, Mac CE není, CP437 není"));
+    }
+
     void line()
     {
         QCOMPARE(Q(FoundLine(U'š')),

@@ -303,10 +303,10 @@ private slots:
                            << "UTF-8 C3 BC · HTML &uuml; &#252;"
                            << QStringList{"FC (252)", "FC (252)", "81 (129)",
                                           "81 (129)", "9F (159)", "81 (129)"};
-        QTest::newRow("☃, in none") << 0x2603u << "U+2603"
+        QTest::newRow("☃, in none") << 0x2603u << "U+2603 SNOWMAN"
                                     << "UTF-8 E2 98 83 · HTML &#9731;" << QStringList(6, none);
         QTest::newRow("beyond the BMP")
-            << 0x1F600u << "U+1F600"
+            << 0x1F600u << "U+1F600 GRINNING FACE"
             << "UTF-8 F0 9F 98 80 · HTML &#128512;" << QStringList(6, none);
     }
 

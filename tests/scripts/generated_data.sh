@@ -53,7 +53,7 @@ check() {
 ucd=/usr/share/unicode
 check code-tables.sh recode python3 "$ucd/UnicodeData.txt" \
     /usr/share/unicode/cldr/common/annotations/cs.xml -- \
-    src/core/CodePages.inc src/core/CodeNames.inc
+    src/core/CodePages.inc src/core/CodeNames.inc src/core/UnicodeNames.inc
 check layout-classes.sh gawk "$ucd/Scripts.txt" "$ucd/emoji/emoji-data.txt" -- \
     src/core/LayoutClasses.inc
 check grapheme-classes.sh gawk "$ucd/auxiliary/GraphemeBreakProperty.txt" \
