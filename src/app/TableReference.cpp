@@ -83,11 +83,11 @@ void AttachTableReference(TMemo *memo)
     // The table in another code page, as an edit of the pane's whole text.
     memo->OnWholeItems = [] {
         TMemoReplaceMenu menu{u"Tabulka v kódové stránce", u'b', {}, {}};
-        menu.items.push_back({u"Latin-1", [](UnicodeString) {
+        menu.items.push_back({u"Latin-1", [](const UnicodeString &) {
                                   return std::optional<UnicodeString>(BuildCodePageTable(-1));
                               }});
         for (size_t page = 0; page < kCodePageCount; ++page)
-            menu.items.push_back({CzechCodePages()[page].label, [page](UnicodeString) {
+            menu.items.push_back({CzechCodePages()[page].label, [page](const UnicodeString &) {
                                       return std::optional<UnicodeString>(
                                           BuildCodePageTable(static_cast<int>(page)));
                                   }});
