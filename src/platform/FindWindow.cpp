@@ -97,8 +97,10 @@ private:
         const int row = item ? m_results->row(item) : -1;
         if (row < 0 || size_t(row) >= m_found.size())
             return;
+        // Kept until the next, as the panes' menus are (MemoWidget::contextMenuEvent).
+        delete m_menu;
         auto *menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
+        m_menu = menu;
         for (const auto &[caption, text] : m_found[size_t(row)].copies)
             // Qt takes an & for an accelerator's mark: "&ndash;" shows as itself.
             connect(menu->addAction(ToQString(caption).replace(u'&', QStringLiteral("&&"))),
@@ -119,6 +121,7 @@ private:
 
     TFindItems m_find;
     std::vector<TFoundItem> m_found; // what the list shows
+    QPointer<QMenu> m_menu;
     QLineEdit *m_query;
     QListWidget *m_results;
 };

@@ -697,7 +697,11 @@ void MemoWidget::contextMenuEvent(QContextMenuEvent *event)
     // Qt's own entries, then the program's for the character under the pointer or, opened from
     // the keyboard, at the caret.
     QMenu *menu = createStandardContextMenu(event->pos());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu stays until the next one opens (or the pane goes), not deleted as it closes: a
+    // screen reader is passed each key before Qt delivers it, and Qt drops (and leaks) a key
+    // whose window has gone when the answer comes — the release of the Escape that closed it.
+    delete m_menu;
+    m_menu = menu;
     for (QAction *action : menu->actions()) {
         const bool redo = action->objectName() == QLatin1String("edit-redo");
         if (redo || action->objectName() == QLatin1String("edit-undo")) {

@@ -5,6 +5,7 @@
 #include "UnicodeString.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -158,4 +159,5 @@ private:
     MemoTip *m_tip; // the tip at the caret
     QTimer m_followCaret;
     MemoHeard m_heard;
+    QPointer<QMenu> m_menu; // the last context menu, kept until the next
 };

@@ -57,8 +57,8 @@ waits_for "tool tip A, velké A. U+0041 LATIN CAPITAL LETTER A. dec 65" "the poi
 mark_said
 keys Escape Menu
 waits_for "Vybrat vše" "the Menu key's menu, its first entry"
-# The window closes only once Orca has taken the last key: Qt keeps a copy of each key it passes
-# to the screen reader until the answer comes, and a copy still waiting at exit is a leak.
+# The window closes only once Orca has taken the last key (Qt passes each key to the screen
+# reader before it delivers it).
 mark_said
 keys Escape
 waits_for "escape" "Escape closing the menu"
