@@ -258,11 +258,13 @@ void AddOthers(std::vector<char32_t> &found, const std::vector<UnicodeString> &w
         std::replace(name.begin(), name.end(), '-', ' ');
         others.emplace_back(name == whole ? -kWholeName : -score, names[i].codePoint);
     }
-    const auto shown = std::min(others.size(), kMostOthers);
-    std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(shown),
-                      others.end());
-    for (size_t i = 0; i < shown; ++i)
-        found.push_back(others[i].second);
+    const auto shown = others.size() > kMostOthers
+                           ? others.begin() + static_cast<std::ptrdiff_t>(kMostOthers)
+                           : others.end();
+    std::partial_sort(others.begin(), shown, others.end());
+    others.erase(shown, others.end());
+    for (const auto &[score, codePoint] : others)
+        found.push_back(codePoint);
 }
 
 UnicodeString Trimmed(const UnicodeString &text)
