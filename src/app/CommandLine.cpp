@@ -71,7 +71,7 @@ const char *HelpText()
         "  QT_QPA_PLATFORM  wayland or xcb: opens the window on that one\n"
         "\n"
         "Options:\n"
-        "  --help           print this help and exit\n"
+        "  -h, --help       print this help and exit\n"
         "  --version        print the version and exit\n"
         "  --detect [FILE...]\n"
         "                   print for each file the encoding its text is written in: ASCII,\n"
@@ -599,7 +599,7 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
         bool takesValue = false;
         if (argument == "--") {
             options = false;
-        } else if (argument == "--help") {
+        } else if (argument == "--help" || argument == "-h") {
             return Written(HelpText()) ? kDone : kTrouble;
         } else if (argument == "--version") {
             return Written(std::string("ascii-tabulka ") + ASCII_VERSION + "\n") ? kDone : kTrouble;

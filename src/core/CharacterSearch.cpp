@@ -106,10 +106,10 @@ int WordScore(const UnicodeString &asked, const std::vector<UnicodeString> &word
     return best;
 }
 
-// The name's score for the query; 0 where a word of the query matches none of the name's.
-int NameScore(const std::vector<UnicodeString> &asked, const UnicodeString &name)
+// The name's score for the query, given its words; 0 where a word of the query matches none of
+// the name's.
+int NameScore(const std::vector<UnicodeString> &asked, const std::vector<UnicodeString> &words)
 {
-    const std::vector<UnicodeString> words = Words(name);
     if (words.empty())
         return 0;
     if (words == asked)
@@ -275,6 +275,26 @@ UnicodeString Trimmed(const UnicodeString &text)
     return text.substr(from, text.find_last_not_of(u' ') - from + 1);
 }
 
+// The words of the code pages' characters' Czech and Unicode names, folded once for every search.
+struct NamedWords
+{
+    std::vector<UnicodeString> czech, english;
+};
+
+const std::vector<NamedWords> &FoldedNames()
+{
+    static const std::vector<NamedWords> folded = [] {
+        size_t count = 0;
+        const CodeName *names = AllCodeNames(count);
+        std::vector<NamedWords> words(count);
+        for (size_t i = 0; i < count; ++i)
+            words[i] = {Words(Utf8ToUtf16Lenient(names[i].czech)),
+                        Words(Utf8ToUtf16Lenient(names[i].name))};
+        return words;
+    }();
+    return folded;
+}
+
 } // namespace
 
 std::vector<char32_t> FindCharacters(const UnicodeString &query)
@@ -288,9 +308,10 @@ std::vector<char32_t> FindCharacters(const UnicodeString &query)
     std::vector<std::tuple<int, bool, char32_t>> named;
     size_t count = 0;
     const CodeName *names = AllCodeNames(count);
+    const std::vector<NamedWords> &folded = FoldedNames();
     for (size_t i = 0; i < count && !words.empty(); ++i) {
-        const int score = std::max(NameScore(words, Utf8ToUtf16Lenient(names[i].czech)),
-                                   NameScore(words, Utf8ToUtf16Lenient(names[i].name)));
+        const int score =
+            std::max(NameScore(words, folded[i].czech), NameScore(words, folded[i].english));
         if (score > 0)
             named.emplace_back(-score, *names[i].abbreviation != 0 && !*names[i].czech,
                                names[i].codePoint);

@@ -220,10 +220,7 @@ QString MemoAccessible::text(int startOffset, int endOffset) const
         const int from = std::clamp(startOffset, 0, int(held->text.size()));
         return held->text.mid(from, std::clamp(endOffset, from, int(held->text.size())) - from);
     }
-    QTextCursor cursor(Pane()->document());
-    cursor.setPosition(Clamped(startOffset));
-    cursor.setPosition(Clamped(endOffset), QTextCursor::KeepAnchor);
-    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return Pane()->SpokenRange(Clamped(startOffset), Clamped(endOffset));
 }
 
 QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,

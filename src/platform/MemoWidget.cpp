@@ -209,11 +209,17 @@ void MemoWidget::HoldHeardText()
     if (!QAccessible::isActive())
         return;
     const int length = document()->characterCount() - 1;
-    QTextCursor cursor(document());
-    cursor.setPosition(std::min(length, MemoAccessible::kHeldUnits), QTextCursor::KeepAnchor);
-    m_heard.text = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    m_heard.text = SpokenRange(0, std::min(length, MemoAccessible::kHeldUnits));
     m_heard.length = length;
     m_heard.caret = std::min(textCursor().position(), int(m_heard.text.size()));
+}
+
+QString MemoWidget::SpokenRange(int from, int to) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 // Qt's editor would tell screen readers that the text is gone with as many spaces as it held
@@ -255,13 +261,8 @@ void MemoWidget::TellHeardChange()
         QAccessible::updateAccessibility(&event);
     }
     if (const int inserted = length - from - tail; inserted > 0) {
-        QTextCursor cursor(document());
-        cursor.setPosition(from);
-        cursor.setPosition(from + std::min(inserted, MemoAccessible::kToldUnits),
-                           QTextCursor::KeepAnchor);
         QAccessibleTextInsertEvent event(
-            this, from,
-            cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+            this, from, SpokenRange(from, from + std::min(inserted, MemoAccessible::kToldUnits)));
         QAccessible::updateAccessibility(&event);
     }
     QAccessibleTextCursorEvent caret(this, textCursor().position());

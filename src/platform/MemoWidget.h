@@ -88,6 +88,8 @@ public:
     void HoldHeardText();
     void TellHeardChange();
     MemoHeard &Heard() { return m_heard; }
+    // The document's positions [from, to) as screen readers read them: a line break is "\n".
+    QString SpokenRange(int from, int to) const;
     // Empties the pane, as setPlainText does, telling screen readers no more than a screenful.
     void ClearText();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The reference on the command line: --find lists what a query finds, ranked, one a line with
 # its names and bytes (exit 1 where nothing is found); --table prints a code page's table in the
-# table's own row form, controls as ▯; a wrong page or a missing query is a usage error (exit 2).
+# table's own row form, controls as ▯; a wrong page or a missing query is a usage error (exit 2);
+# -h is --help.
 # Usage: reference_cli.sh <program>
 set -euo pipefail
 program=$1
@@ -34,4 +35,5 @@ table=$(run --table CP852) || fail "--table CP852 exit code $?"
 [ "$(run --table iso-8859-1 | sed -n 9p | cut -f15-16)" = $'232\tè' ] \
     || fail "--table ISO-8859-1 lacks è at 232"
 LANGUAGE=cs LC_ALL=C.UTF-8 "$program" --help | grep -q -- "--find DOTAZ" || fail "no --find in the Czech help"
+[ "$(run -h)" = "$(run --help)" ] || fail "-h is not --help"
 echo "reference: --find ranks and lists names and bytes, --table prints each code page's table"
