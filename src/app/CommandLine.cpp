@@ -575,7 +575,7 @@ int Table(const char *name)
         for (char16_t &unit : text) {
             if (unit == u'\t')
                 ++tabs;
-            else if (tabs % 2 == 1 && (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)))
+            else if (tabs % 2 == 1 && IsControl(unit))
                 unit = u'\u25AF';
         }
         lines += Utf16ToUtf8(text) + '\n';

@@ -18,6 +18,11 @@ UnicodeString Utf16Of(char32_t codePoint)
             static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF))};
 }
 
+bool IsControl(char32_t codePoint)
+{
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
+}
+
 namespace {
 
 struct Meaning
@@ -67,11 +72,6 @@ constexpr Meaning kMeanings[] = {
     {160, u"nezlomitelná mezera"},
     {173, u"měkký spojovník"},
 };
-
-bool IsControl(char32_t codePoint)
-{
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-}
 
 // The tables' texts, ASCII but for the Czech names' UTF-8.
 UnicodeString Ascii(const char *text)

@@ -35,6 +35,9 @@ CodeInspection InspectCode(int code, int page = -1);
 // Any character: which byte stands for it in each code page.
 CodeInspection InspectCharacter(char32_t codePoint);
 
+// A C0 or C1 control character, or DEL: what the panes show as ▯.
+bool IsControl(char32_t codePoint);
+
 // The character as UTF-16: one unit, or a surrogate pair.
 UnicodeString Utf16Of(char32_t codePoint);
 
