@@ -14,56 +14,33 @@
 
 namespace {
 
+namespace czech {
 #include "CzechModel.inc"
+} // namespace czech
 
-constexpr std::u16string_view kCzechLower = u"áčďéěíňóřšťúůýž";
-constexpr std::u16string_view kCzechUpper = u"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ";
-constexpr std::u16string_view kTypographic = u"–—„“”‚‘’…«»§°·×€";
 // What German text has past ASCII, besides typography: such a text is left as it is.
 constexpr std::u16string_view kGerman = u"äöüßÄÖÜé";
-constexpr int kBoundary = 0;
-constexpr int kCzechFirst = 29;
-constexpr int kOtherLetter = 44;
-constexpr int kTypographicClass = 45;
-constexpr int kOtherClass = 46;
-static_assert(kClasses == 47, "the model's classes are CharClass's");
+constexpr std::u16string_view kGermanSmall = u"äöüß";
 
-// What kind of character it is to the model: a space or line break, a digit, ASCII punctuation,
-// each of a to z, each Czech letter (either case), another letter, typographic punctuation, or
-// anything else (symbols, controls, box drawing).
+// The class of a character to the model of Czech (CzechModel.inc).
 int CharClass(char16_t c)
 {
-    static const std::array<unsigned char, 0x500> low = [] {
-        std::array<unsigned char, 0x500> table{};
-        for (size_t i = 0; i < table.size(); ++i) {
-            const auto u = static_cast<char16_t>(i);
-            int k = kOtherClass;
-            if (u == ' ' || (u >= '\t' && u <= '\r') || u == 0xA0 || u == 0)
-                k = kBoundary;
-            else if (u >= '0' && u <= '9')
-                k = 1;
-            else if (u >= 'a' && u <= 'z')
-                k = 3 + (u - 'a');
-            else if (u >= 'A' && u <= 'Z')
-                k = 3 + (u - 'A');
-            else if (u < 0x80)
-                k = 2;
-            else if (const size_t at = kCzechLower.find(u); at != std::u16string_view::npos)
-                k = kCzechFirst + static_cast<int>(at);
-            else if (const size_t up = kCzechUpper.find(u); up != std::u16string_view::npos)
-                k = kCzechFirst + static_cast<int>(up);
-            else if (kTypographic.find(u) != std::u16string_view::npos)
-                k = kTypographicClass;
-            else if ((u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7)
-                     || (u >= 0x370 && u <= 0x4FF))
-                k = kOtherLetter;
-            table[i] = static_cast<unsigned char>(k);
-        }
-        return table;
-    }();
-    if (c < low.size())
-        return low[c];
-    return kTypographic.find(c) != std::u16string_view::npos ? kTypographicClass : kOtherClass;
+    using namespace czech;
+    if (c < std::size(kClassOf))
+        return kClassOf[c];
+    return std::u16string_view(kTypographyPast).find(c) != std::u16string_view::npos
+               ? kTypographyClass
+               : kOtherClass;
+}
+
+bool IsLetterClass(int k)
+{
+    return k >= czech::kFirstAsciiLetterClass && k <= czech::kOtherLetterClass;
+}
+
+bool IsCzechLetterClass(int k)
+{
+    return k >= czech::kFirstCzechClass && k < czech::kOtherLetterClass;
 }
 
 // What a control character or an odd symbol costs besides its place in the model: the fortunes
@@ -93,7 +70,8 @@ bool IsLower(char16_t c)
 long Score(std::u16string_view text)
 {
     long sum = 0;
-    int previous = kBoundary;
+    using namespace czech;
+    int previous = kBoundaryClass;
     int letters = 0; // how many letters run up to here
     bool lowerBefore = false;
     for (const char16_t c : text) {
@@ -101,11 +79,11 @@ long Score(std::u16string_view text)
         sum += kFollows[previous][k];
         if (k == kOtherClass || (c == 0xA0 && letters > 1) || (IsUpperPastAscii(c) && lowerBefore))
             sum -= kOddCost;
-        letters = k >= 3 && k <= kOtherLetter ? letters + 1 : 0;
+        letters = IsLetterClass(k) ? letters + 1 : 0;
         lowerBefore = IsLower(c);
         previous = k;
     }
-    return sum + kFollows[previous][kBoundary];
+    return sum + kFollows[previous][kBoundaryClass];
 }
 
 namespace languages {
@@ -217,20 +195,27 @@ struct SingleByte
 
 const SingleByte &TableOf(Charset charset)
 {
-    static const std::array<SingleByte, 8> tables = [] {
-        std::array<SingleByte, 8> all{};
+    // Windows1250 to Cp437, in the enum's order.
+    constexpr size_t kSingleByteCharsets = static_cast<size_t>(Charset::Cp437);
+    static const std::array<SingleByte, kSingleByteCharsets> tables = [] {
+        std::array<SingleByte, kSingleByteCharsets> all{};
         const auto &pages = CzechCodePages();
-        // Windows1250 ... Cp437, in the enum's order, from the code pages they are.
-        const std::array<int, 8> page = {0, 1, 2, 3, 4, -1, -1, 5};
         for (size_t t = 0; t < all.size(); ++t) {
+            const auto each = static_cast<Charset>(t + 1);
+            // One of the program's code pages, or else Latin-1 (Windows-1252 with its own 0x80
+            // to 0x9F).
+            const auto page = std::find_if(pages.begin(), pages.end(), [&](const CodePage &p) {
+                return CharsetLabel(each) == p.label;
+            });
+            const bool windows1252 = each == Charset::Windows1252;
             SingleByte &table = all[t];
             for (size_t b = 0; b < 256; ++b) {
                 char16_t u = static_cast<char16_t>(b);
-                if (page[t] >= 0)
-                    u = pages[static_cast<size_t>(page[t])].units[b];
-                else if (t == 5 && b >= 0x80 && b < 0xA0)
-                    u = kWindows1252High[b - 0x80];
-                table.undefined[b] = u == kUndefinedByte || (t == 5 && u == b && b >= 0x80);
+                if (page != pages.end())
+                    u = page->units[b];
+                else if (windows1252 && b >= 0x80 && b < 0xA0)
+                    u = czech::kWindows1252High[b - 0x80];
+                table.undefined[b] = u == kUndefinedByte || (windows1252 && u == b && b >= 0x80);
                 table.decode[b] = u == kUndefinedByte ? static_cast<char16_t>(b) : u;
             }
             for (size_t b = 0x80; b < 256; ++b)
@@ -453,14 +438,15 @@ bool LooksGerman(std::u16string_view text)
     bool umlauts = false; // typography alone is no German
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c < 0x80 || c == 0xA0 || kTypographic.find(c) != std::u16string_view::npos)
+        if (c < 0x80 || c == 0xA0 || CharClass(c) == czech::kTypographyClass)
             continue;
         if (kGerman.find(c) == std::u16string_view::npos)
             return false;
         const char16_t before = i > 0 ? text[i - 1] : u' ';
         if (c == u'ß' && vowels.find(before) == std::u16string_view::npos)
             return false;
-        const bool lowerBefore = (before >= 'a' && before <= 'z') || kGerman.find(before) < 4;
+        const bool lowerBefore = (before >= 'a' && before <= 'z')
+                                 || kGermanSmall.find(before) != std::u16string_view::npos;
         if ((c == u'Ä' || c == u'Ö' || c == u'Ü') && lowerBefore)
             return false;
         umlauts = true;
@@ -589,7 +575,7 @@ private:
     static long Odd(std::u16string_view text)
     {
         return std::count_if(text.begin(), text.end(),
-                             [](char16_t c) { return CharClass(c) == kOtherClass; });
+                             [](char16_t c) { return CharClass(c) == czech::kOtherClass; });
     }
 
     std::u16string_view m_seen;
@@ -701,24 +687,26 @@ CharsetGuess GuessCharset(std::string_view bytes)
     const auto best =
         std::max_element(readings.begin(), readings.end(),
                          [](const Reading &a, const Reading &b) { return a.score < b.score; });
-    long second = best->score - 100000;
+    // Where every reading is alike, no rival: the margin is as wide as any.
+    constexpr long kNoRival = 100000;
+    long second = best->score - kNoRival;
     for (const Reading &reading : readings)
         if (&reading != &*best && reading.text != best->text)
             second = std::max(second, reading.score);
-    size_t past = 0, czech = 0, letters = 0;
+    size_t past = 0, czechPast = 0, letters = 0;
     for (const char16_t c : best->text) {
-        letters += CharClass(c) >= 3 && CharClass(c) <= kOtherLetter ? 1 : 0;
+        letters += IsLetterClass(CharClass(c)) ? 1 : 0;
         if (c < 0x80)
             continue;
         ++past;
         const int k = CharClass(c);
-        czech += (k >= kCzechFirst && k < kOtherLetter) || k == kTypographicClass ? 1 : 0;
+        czechPast += IsCzechLetterClass(k) || k == czech::kTypographyClass ? 1 : 0;
     }
     CharsetGuess guess;
     guess.charset = best->charset;
     const double margin = static_cast<double>(best->score - second) / 100;
     guess.confidence = 1 - std::exp(-margin);
-    if (2 * czech < past)
+    if (2 * czechPast < past)
         guess.answer = CharsetGuess::Answer::NotCzech;
     else if (margin < 0.5 || letters < 4) // not even a word
         guess.answer = CharsetGuess::Answer::TooShort;
@@ -816,10 +804,7 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     // Nor does a text of Czech letters look misread: a misreading leaves other characters
     // (výjimkou is no misread vějimkou, though the two are alike to the models), or capitals
     // after small letters ("systÚmu", "takÚ": CP1250's é read as CP852).
-    const auto czech = [](char16_t c) {
-        return c < 0x80 || kCzechLower.find(c) != std::u16string_view::npos
-               || kCzechUpper.find(c) != std::u16string_view::npos;
-    };
+    const auto czech = [](char16_t c) { return c < 0x80 || IsCzechLetterClass(CharClass(c)); };
     const auto capitalAfterSmall = [](char16_t before, char16_t c) {
         return IsLower(before) && IsUpperPastAscii(c);
     };
