@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
 namespace czech {
 #include "CzechModel.inc"
+#include "CzechWords.inc"
 } // namespace czech
 
 // What German text has past ASCII, besides typography: such a text is left as it is.
@@ -28,9 +30,8 @@ int CharClass(char16_t c)
     using namespace czech;
     if (c < std::size(kClassOf))
         return kClassOf[c];
-    return std::u16string_view(kTypographyPast).find(c) != std::u16string_view::npos
-               ? kTypographyClass
-               : kOtherClass;
+    constexpr std::u16string_view typography(kTypographyPast, std::size(kTypographyPast) - 1);
+    return typography.find(c) != std::u16string_view::npos ? kTypographyClass : kOtherClass;
 }
 
 bool IsLetterClass(int k)
@@ -61,6 +62,50 @@ bool IsLower(char16_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7)
            || (c >= 0x100 && c <= 0x17F && !IsUpperPastAscii(c));
+}
+
+// How often the Czech fortunes hold the word, in hundredths of its natural logarithm, past
+// kKnownWord; 0 for a word they do not hold twice. Case does not count.
+constexpr long kKnownWord = 100;
+
+long CzechWordWeight(std::u16string_view word)
+{
+    static const auto known = [] {
+        std::unordered_map<std::u16string_view, long> words;
+        const std::u16string_view all(czech::kCzechWords, std::size(czech::kCzechWords) - 1);
+        size_t n = 0;
+        for (size_t start = 0; start < all.size(); ++n) {
+            const size_t end = all.find(u'\n', start);
+            const double count = czech::kCzechWordCounts[n];
+            words.emplace(all.substr(start, end - start),
+                          kKnownWord + std::lround(100 * std::log(count)));
+            start = end + 1;
+        }
+        return words;
+    }();
+    // Punctuation around it is left out; anything else is part of the word ("jejím\u009E" is
+    // no "jejím").
+    const auto inWord = [](char16_t c) {
+        return c >= 0x80 ? CharClass(c) != czech::kTypographyClass : IsLetterClass(CharClass(c));
+    };
+    const auto first = std::find_if(word.begin(), word.end(), inWord);
+    const auto last = std::find_if(word.rbegin(), word.rend(), inWord).base();
+    // No word the fortunes hold is longer.
+    constexpr std::ptrdiff_t kLongest = 48;
+    if (first >= last || last - first > kLongest)
+        return 0;
+    std::array<char16_t, kLongest> small{};
+    size_t length = 0;
+    for (auto at = first; at != last; ++at) {
+        char16_t c = *at;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char16_t>(c + ('a' - 'A'));
+        else if (IsUpperPastAscii(c)) // Latin-1 capitals are 0x20 before, Latin Extended-A's 1
+            c = static_cast<char16_t>(c < 0x100 ? c + 0x20 : c + 1);
+        small[length++] = c;
+    }
+    const auto found = known.find(std::u16string_view(small.data(), length));
+    return found == known.end() ? 0 : found->second;
 }
 
 // How Czech the text reads: the sum of the model's log-likelihoods, in hundredths. A no-break
@@ -104,16 +149,46 @@ int ClassPastTable(char16_t c)
     return kOtherLetterClass;
 }
 
+// A spacing accent, a mathematical or technical sign, box drawing or a shape: symbols that stand
+// apart in text, like punctuation, but that misreadings put inside words ("˛rdenes", "≤rdenes",
+// "zpr▄vy").
+bool StandsApart(char16_t c)
+{
+    return c == 0x2C7 || (c >= 0x2D8 && c <= 0x2DD) || (c >= 0x2200 && c < 0x2400)
+           || (c >= 0x2500 && c < 0x2600);
+}
+
 // Looked up at once for every code unit, with what the scores need to know of each: its class,
-// whether it is a small letter, a capital past ASCII, or odd (a control character; not U+FFFD,
-// a place a misreading lost, which a repair may not restore).
+// whether it is a small letter, a capital past ASCII, a symbol that stands apart, or
+// odd (a control character; not U+FFFD, a place a misreading lost, which a repair may not
+// restore).
 struct LanguageUnit
 {
     unsigned char languageClass;
     bool lower;
     bool upperPastAscii;
+    bool apart;
     bool odd;
 };
+
+// A sign or a box that a word goes on from: the models, counting such signs as punctuation,
+// would take "ˇrdenes" for a word that starts after a quote, more likely than "órdenes".
+constexpr long kInsideWordCost = 2 * kOddCost;
+
+// How a sign inside a word is judged: a repair takes the text's own signs as punctuation (a
+// text misread in part has them where its right lines do not tell), telling a charset does not.
+enum class Signs { AsPunctuation, NotInWords };
+
+// What a character costs beyond its place in the models, after the one before it: a control
+// character, a capital past ASCII after a small letter; telling a charset, a small letter after
+// a symbol that stands apart (a table's "│Název│" is no misreading; "▄berraschung" is).
+
+long OddCost(const LanguageUnit &unit, const LanguageUnit &before, Signs signs)
+{
+    if (signs == Signs::NotInWords && unit.lower && before.apart)
+        return kInsideWordCost;
+    return unit.odd || (unit.upperPastAscii && before.lower) ? kOddCost : 0;
+}
 
 const std::array<LanguageUnit, 0x10000> &LanguageUnits()
 {
@@ -125,7 +200,7 @@ const std::array<LanguageUnit, 0x10000> &LanguageUnits()
                               ? languages::kLanguageClassOf[i]
                               : ClassPastTable(c);
             (*table)[i] = {static_cast<unsigned char>(k), IsLower(c), IsUpperPastAscii(c),
-                           k == languages::kControlClass && c != 0xFFFD};
+                           StandsApart(c), k == languages::kControlClass && c != 0xFFFD};
         }
         return table;
     }();
@@ -133,24 +208,26 @@ const std::array<LanguageUnit, 0x10000> &LanguageUnits()
 }
 
 using LanguageSums = std::array<long, languages::kLanguages>;
+// Where Czech and Slovak are in the models' order; the languages after them are others.
+constexpr size_t kCzechLanguage = 0;
+constexpr size_t kSlovakLanguage = 1;
 
 // How well the text reads in each language, in hundredths of the natural logarithm of its
-// likelihood. A control character, or a capital past ASCII after a small letter, reads badly
-// in all of them.
-LanguageSums LanguageScores(std::u16string_view text)
+// likelihood. What OddCost counts reads badly in all of them.
+LanguageSums LanguageScores(std::u16string_view text, Signs signs = Signs::AsPunctuation)
 {
     using namespace languages;
     const auto &units = LanguageUnits();
     LanguageSums sums{};
     int previous = kBoundaryClass;
-    bool lowerBefore = false;
+    const LanguageUnit *before = &units[u' '];
     for (const char16_t c : text) {
         const LanguageUnit &unit = units[c];
         const int k = unit.languageClass;
-        const long odd = unit.odd || (unit.upperPastAscii && lowerBefore) ? kOddCost : 0;
+        const long odd = OddCost(unit, *before, signs);
         for (int language = 0; language < kLanguages; ++language)
             sums[static_cast<size_t>(language)] += kLanguageFollows[language][previous][k] - odd;
-        lowerBefore = unit.lower;
+        before = &unit;
         previous = k;
     }
     for (int language = 0; language < kLanguages; ++language)
@@ -165,21 +242,19 @@ long LanguageScore(std::u16string_view text, int language)
     const auto &follows = kLanguageFollows[language];
     long sum = 0;
     int previous = kBoundaryClass;
-    bool lowerBefore = false;
+    const LanguageUnit *before = &units[u' '];
     for (const char16_t c : text) {
         const LanguageUnit &unit = units[c];
-        sum += follows[previous][unit.languageClass];
-        if (unit.odd || (unit.upperPastAscii && lowerBefore))
-            sum -= kOddCost;
-        lowerBefore = unit.lower;
+        sum += follows[previous][unit.languageClass] - OddCost(unit, *before, Signs::AsPunctuation);
+        before = &unit;
         previous = unit.languageClass;
     }
     return sum + follows[previous][kBoundaryClass];
 }
 
-long BestLanguageScore(std::u16string_view text)
+long BestLanguageScore(std::u16string_view text, Signs signs = Signs::AsPunctuation)
 {
-    const LanguageSums sums = LanguageScores(text);
+    const LanguageSums sums = LanguageScores(text, signs);
     return *std::max_element(sums.begin(), sums.end());
 }
 
@@ -431,7 +506,7 @@ constexpr std::array<Charset, 9> kRead = {
 
 // Whether the text has past ASCII only what German has, where German has it: ß after a vowel,
 // a capital umlaut starting a word or in capitals. A Czech text misread as CP852 has ß and Ü
-// too, but in the middle of words ("zprßvy", "vÜechny").
+// too, but in the middle of words ("zprßvy", "vÜechny", "VÜechny").
 bool LooksGerman(std::u16string_view text)
 {
     constexpr std::u16string_view vowels = u"aeiouyäöüAEIOUYÄÖÜ";
@@ -445,9 +520,14 @@ bool LooksGerman(std::u16string_view text)
         const char16_t before = i > 0 ? text[i - 1] : u' ';
         if (c == u'ß' && vowels.find(before) == std::u16string_view::npos)
             return false;
-        const bool lowerBefore = (before >= 'a' && before <= 'z')
-                                 || kGermanSmall.find(before) != std::u16string_view::npos;
-        if ((c == u'Ä' || c == u'Ö' || c == u'Ü') && lowerBefore)
+        const char16_t after = i + 1 < text.size() ? text[i + 1] : u' ';
+        const auto small = [](char16_t s) {
+            return (s >= 'a' && s <= 'z') || kGermanSmall.find(s) != std::u16string_view::npos;
+        };
+        const bool letterBefore = small(before) || (before >= 'A' && before <= 'Z');
+        // Neither after a small letter nor between a letter and a small one ("VÜechny").
+        if ((c == u'Ä' || c == u'Ö' || c == u'Ü')
+            && (small(before) || (letterBefore && small(after))))
             return false;
         umlauts = true;
     }
@@ -469,29 +549,36 @@ bool HasNonAscii(std::u16string_view text)
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; });
 }
 
+// Each word of the two texts with its counterpart: every misreading keeps ASCII as it is, so the
+// two have the same words between ASCII spaces.
+template <class View, class Each>
+void ForEachWordPair(View before, View after, Each each)
+{
+    size_t b = 0, a = 0;
+    while (b < before.size() || a < after.size()) {
+        size_t bEnd = b, aEnd = a;
+        while (bEnd < before.size() && !IsAsciiSpace(before[bEnd]))
+            ++bEnd;
+        while (aEnd < after.size() && !IsAsciiSpace(after[aEnd]))
+            ++aEnd;
+        each(before.substr(b, bEnd - b), after.substr(a, aEnd - a));
+        b = bEnd + 1;
+        a = aEnd + 1;
+    }
+}
+
 // The words where a misreading shows, as they stand and repaired, each joined by spaces: those a
-// repair changes and those that hold a character past ASCII. Every misreading keeps ASCII as it
-// is, so the two texts have the same words between ASCII spaces.
+// repair changes and those that hold a character past ASCII.
 struct ChangedWords
 {
     ChangedWords(std::u16string_view before, std::u16string_view after)
     {
-        size_t b = 0, a = 0;
-        while (b < before.size() || a < after.size()) {
-            size_t bEnd = b, aEnd = a;
-            while (bEnd < before.size() && !IsAsciiSpace(before[bEnd]))
-                ++bEnd;
-            while (aEnd < after.size() && !IsAsciiSpace(after[aEnd]))
-                ++aEnd;
-            const std::u16string_view word = before.substr(b, bEnd - b);
-            const std::u16string_view other = after.substr(a, aEnd - a);
+        ForEachWordPair(before, after, [&](std::u16string_view word, std::u16string_view other) {
             if (word != other || HasNonAscii(word)) {
                 (seen += word) += u' ';
                 (repaired += other) += u' ';
             }
-            b = bEnd + 1;
-            a = aEnd + 1;
-        }
+        });
     }
     std::u16string seen;
     std::u16string repaired;
@@ -529,6 +616,66 @@ constexpr long kUtf8Likelier = 400;
 
 constexpr long kNoGain = std::numeric_limits<long>::min();
 
+// How well the Czech fortunes know the words of the text that hold letters past ASCII (its
+// words between ASCII characters other than letters, as in "výkon_doplňky.txt").
+long KnownWordsWeight(std::u16string_view text)
+{
+    long weight = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        bool past = false;
+        for (; end < text.size() && (text[end] >= 0x80 || IsLetterClass(CharClass(text[end])));
+             ++end)
+            past = past || text[end] >= 0x80;
+        if (past)
+            weight += CzechWordWeight(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return weight;
+}
+
+// How the words a repair changes are known to the Czech fortunes, before and after: the
+// sum of what each gains (CzechWordWeight), and whether every one was a word they do not hold
+// made into one they hold.
+struct KnownWords
+{
+    KnownWords(std::u16string_view seen, std::u16string_view repaired)
+    {
+        ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
+            if (word == other)
+                return;
+            const long before = CzechWordWeight(word);
+            const long after = CzechWordWeight(other);
+            gain += after - before;
+            allMadeKnown = allMadeKnown && before == 0 && after != 0;
+            ++changed;
+        });
+    }
+    long gain = 0;
+    bool allMadeKnown = true;
+    size_t changed = 0;
+
+    // Whether the words alone show the repair right: every word it changes, one that cannot be
+    // Czech, made into one the fortunes hold ("z\u00A0pis" into "zápis"). Most repairs fail at
+    // the first word they change.
+    static bool Tell(std::u16string_view seen, std::u16string_view repaired)
+    {
+        bool tells = true;
+        size_t changed = 0;
+        ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
+            if (!tells || word == other)
+                return;
+            ++changed;
+            tells = std::any_of(
+                        word.begin(), word.end(),
+                        [](char16_t c) { return c >= 0x80 && !IsCzechLetterClass(CharClass(c)); })
+                    && CzechWordWeight(other) != 0 && CzechWordWeight(word) == 0;
+        });
+        return tells && changed > 0;
+    }
+};
+
 // How much better a repair reads than the text as it stands.
 class Judge
 {
@@ -550,18 +697,48 @@ public:
             m_base = Score(m_seen);
         const long steps = static_cast<long>(chain.size() - 1) * kSecondStep;
         const long gain = Score(repaired) - m_base - steps;
-        if (gain < kLeastGain)
+        // Or else the words tell it: one misreading, words of no other language made into words
+        // of Czech (Polish "także" is no misread "takže").
+        const bool clearGain = gain >= kLeastGain;
+        if (!clearGain && (chain.size() > 1 || !KnownWords::Tell(m_seen, repaired)))
             return kNoGain;
         const ChangedWords changed(m_seen, repaired);
+        const auto wordsTell = [&] {
+            return chain.size() == 1 && (!clearGain || KnownWords::Tell(m_seen, repaired))
+                   && (!ReadsWell(changed.seen)
+                       || static_cast<size_t>(BestLanguage(changed.seen)) <= kSlovakLanguage);
+        };
+        if (!clearGain && !wordsTell())
+            return kNoGain;
         const long languageGain =
             BestLanguageScore(changed.repaired) - BestLanguageScore(changed.seen) - steps;
         // Where a few letters changed among words of ASCII, those words tell the language too.
         const long wholeGain = BestLanguageScore(repaired) - BestLanguageScore(m_seen) - steps;
-        if (std::max(languageGain, wholeGain) < kLeastGain || !ReadsWell(changed.repaired))
+        if (!ReadsWell(changed.repaired)
+            || (std::max(languageGain, wholeGain) < kLeastGain && !wordsTell()))
             return kNoGain;
-        // Of misreadings that explain a text alike, UTF-8 misread is by far the commonest.
+        // Of misreadings that explain a text alike, UTF-8 misread is by far the commonest; of
+        // repairs that read alike, the one into words the Czech fortunes hold more ("vždy", not
+        // "vědy").
         const long likely = chain.front().written == Charset::Utf8 ? kUtf8Likelier : 0;
-        return gain + std::max(languageGain, wholeGain) + likely;
+        return gain + std::max(languageGain, wholeGain) + likely
+               + KnownWords(m_seen, repaired).gain;
+    }
+
+    // For a text of Czech letters alone, which the models cannot tell from its misreading
+    // ("věkon" for "výkon"): one misreading undone, every word it changes made from one the
+    // Czech fortunes do not hold into one they hold.
+    long WordsGain(std::u16string_view repaired, const std::vector<Misreading> &chain) const
+    {
+        if (chain.size() > 1 || repaired == m_seen)
+            return kNoGain;
+        const KnownWords known(m_seen, repaired);
+        if (!known.allMadeKnown || known.changed == 0)
+            return kNoGain;
+        const ChangedWords changed(m_seen, repaired);
+        if (!ReadsWell(changed.repaired))
+            return kNoGain;
+        return known.gain;
     }
 
     // Whether the repair reads at least as well, in the language that reads each best.
@@ -679,7 +856,9 @@ CharsetGuess GuessCharset(std::string_view bytes)
     for (const Charset charset : kWritten) {
         UnicodeString text;
         if (Decode(bytes, charset, text)) {
-            const long score = Score(text);
+            // The words, known or not, tell most where the text is short.
+            const long score =
+                Score(text) + KnownWordsWeight(std::u16string_view(text).substr(0, kSample));
             readings.push_back({charset, std::move(text), score});
         }
     }
@@ -727,33 +906,80 @@ std::optional<Charset> TellSingleByte(std::string_view bytes)
     struct Reading
     {
         Charset charset;
+        UnicodeString text;
         std::u16string words;
         long score;
+        mutable std::optional<LanguageSums> whole; // the whole text, in each language
+
+        const LanguageSums &Whole() const
+        {
+            if (!whole)
+                whole = LanguageScores(text, Signs::NotInWords);
+            return *whole;
+        }
     };
     std::vector<Reading> readings;
     for (const Charset charset : kCharsets) {
-        const UnicodeString text = DecodeSingleByte(judged, charset);
+        UnicodeString text = DecodeSingleByte(judged, charset);
         ChangedWords words(text, text);
-        const long score = BestLanguageScore(words.seen);
-        readings.push_back({charset, std::move(words.seen), score});
+        const long score = BestLanguageScore(words.seen, Signs::NotInWords);
+        readings.push_back({charset, std::move(text), std::move(words.seen), score, {}});
     }
     const auto best =
         std::max_element(readings.begin(), readings.end(),
                          [](const Reading &a, const Reading &b) { return a.score < b.score; });
     auto chosen = best;
+    // A text that tells its language by itself: words of ASCII letters around what differs (a
+    // file name does not).
+    constexpr size_t kTellingWords = 3;
+    size_t asciiWords = 0;
+    ForEachWordPair(judged, judged, [&](std::string_view word, std::string_view) {
+        const auto letter = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
+        asciiWords += word.size() > 1 && std::all_of(word.begin(), word.end(), letter) ? 1 : 0;
+    });
+    const bool telling = asciiWords >= kTellingWords;
     if (czech.answer == CharsetGuess::Answer::Found) {
         const auto own = std::find_if(readings.begin(), readings.end(),
                                       [&](const Reading &r) { return r.charset == czech.charset; });
-        if (own != readings.end() && best->score - own->score < kLeastGain)
-            chosen = own;
+        // Unless the words past ASCII read clearly better otherwise, or the whole text reads
+        // clearly better in another language than it does in Czech (Spanish "el ánimo", where
+        // Mac CE reads "el Šnimo").
+        if (own != readings.end() && best->score - own->score < kLeastGain) {
+            bool otherLanguage = false;
+            if (telling && own != best) {
+                const LanguageSums &whole = best->Whole();
+                const auto top = std::max_element(whole.begin(), whole.end());
+                const long ownCzech =
+                    std::max(own->Whole()[kCzechLanguage], own->Whole()[kSlovakLanguage]);
+                otherLanguage = static_cast<size_t>(top - whole.begin()) > kSlovakLanguage
+                                && *top - ownCzech >= kLeastGain;
+            }
+            if (!otherLanguage)
+                chosen = own;
+        }
     } else {
         if (best->words.empty() || !ReadsWell(best->words))
             return std::nullopt;
-        long second = std::numeric_limits<long>::min();
-        for (const Reading &reading : readings)
-            if (reading.words != best->words)
-                second = std::max(second, reading.score);
-        if (best->score - second < kLeastGain)
+        // The words past ASCII tell it clearly; or else the whole text, each reading judged in
+        // the language the text is written in ("de gauche à droite", not Slovak "ŕ").
+        const auto clearly = [&](auto score) {
+            const auto top = std::max_element(
+                readings.begin(), readings.end(),
+                [&](const Reading &a, const Reading &b) { return score(a) < score(b); });
+            long second = std::numeric_limits<long>::min();
+            for (const Reading &reading : readings)
+                if (reading.words != top->words)
+                    second = std::max(second, score(reading));
+            return score(*top) - second >= kLeastGain ? top : readings.end();
+        };
+        chosen = clearly([](const Reading &r) { return r.score; });
+        if (chosen == readings.end() && telling) {
+            const LanguageSums &whole = best->Whole();
+            const auto language =
+                static_cast<size_t>(std::max_element(whole.begin(), whole.end()) - whole.begin());
+            chosen = clearly([&](const Reading &r) { return r.Whole()[language]; });
+        }
+        if (chosen == readings.end())
             return std::nullopt;
     }
     // Where Windows-1252 reads it alike (German umlauts, French é), the language tells which
@@ -801,16 +1027,16 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     // The model knows Czech alone: German text is left to be German.
     if (LooksGerman(sample))
         return {};
-    // Nor does a text of Czech letters look misread: a misreading leaves other characters
-    // (výjimkou is no misread vějimkou, though the two are alike to the models), or capitals
-    // after small letters ("systÚmu", "takÚ": CP1250's é read as CP852).
+    // Nor does a text of Czech letters look misread to the models: a misreading leaves other
+    // characters, or capitals after small letters ("systÚmu", "takÚ": CP1250's é read as
+    // CP852). Such a text is repaired only where the words tell (WordsGain).
     const auto czech = [](char16_t c) { return c < 0x80 || IsCzechLetterClass(CharClass(c)); };
     const auto capitalAfterSmall = [](char16_t before, char16_t c) {
         return IsLower(before) && IsUpperPastAscii(c);
     };
-    if (std::all_of(sample.begin(), sample.end(), czech)
-        && std::adjacent_find(sample.begin(), sample.end(), capitalAfterSmall) == sample.end())
-        return {};
+    const bool czechLetters =
+        std::all_of(sample.begin(), sample.end(), czech)
+        && std::adjacent_find(sample.begin(), sample.end(), capitalAfterSmall) == sample.end();
     struct Candidate
     {
         std::vector<Misreading> chain;
@@ -822,7 +1048,7 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     const Judge judge(sample);
     const auto consider = [&](std::vector<Misreading> chain, UnicodeString text,
                               size_t unrestored) {
-        const long gain = judge.Gain(text, chain);
+        const long gain = czechLetters ? judge.WordsGain(text, chain) : judge.Gain(text, chain);
         if (gain != kNoGain)
             found.push_back({std::move(chain), std::move(text), gain, unrestored});
     };
@@ -935,6 +1161,7 @@ void RepairLines(std::u16string_view text, const RepairPlan &plan, RepairedLines
             // misread: the bytes of text in a code page hardly ever make UTF-8.
             const bool fromUtf8 = chain.front().written == Charset::Utf8;
             if (plan.whole ? !fromUtf8 && !judge.NoWorse(*undone)
+                                 && !KnownWords(line.text, *undone).allMadeKnown
                            : judge.Gain(*undone, chain) == kNoGain)
                 continue;
             (into.text += *undone) += line.lineBreak;

@@ -88,6 +88,23 @@ private slots:
             << QByteArray("\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p") << "CP1250";
         QTest::newRow("Czech, CP852")
             << QByteArray("P\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5") << "CP852";
+        // Mac CE reads "el \xC5nimo" as Czech ("el Šnimo"); the sentence is Spanish.
+        QTest::newRow("Spanish, Windows-1252, one letter past ASCII")
+            << QByteArray("Cabalgar, viajar y cambiar de lugar recrean el \xE1nimo.") << "CP1252";
+        // Kamenický reads "\xF3rdenes" as "≤rdenes": a sign inside a word.
+        QTest::newRow("Spanish, Windows-1252, a sign for its letter elsewhere")
+            << QByteArray("Las \xF3rdenes tienen efecto inmediatamente.") << "CP1252";
+        // A letter alone among French words: French tells, not the Slovak that "ŕ" reads as.
+        QTest::newRow("French, Windows-1252, one letter alone")
+            << QByteArray("--posix Se conformer strictement \xE0 POSIX.") << "CP1252";
+        // A file name tells no language; its words tell it is Czech (užívatele, výkon).
+        QTest::newRow("Czech file name, CP852")
+            << QByteArray("u\xA7ivatele_sign\xA0l.txt") << "CP852";
+        QTest::newRow("Czech file name, CP852, known words")
+            << QByteArray("v\xECkon_dopl\xE5ky.txt") << "CP852";
+        QTest::newRow("German, Windows-1252, one umlaut")
+            << QByteArray("Mit letzter Kraft robbt er sich in die N\xE4he seines Herrn.")
+            << "CP1252";
         QTest::newRow("one byte") << QByteArray("\xE1") << "";
     }
 
@@ -134,6 +151,20 @@ private slots:
             << sentence
             << QString::fromUtf8("UTF-8 čtené jako Windows-1250, pak UTF-8 čtené jako "
                                  "Windows-1250");
+        // Where the models cannot tell, the words can: the one the Czech fortunes hold.
+        QTest::newRow("a word of Czech letters, misread")
+            << QString::fromUtf8("věkon") << QString::fromUtf8("výkon")
+            << QString::fromUtf8("CP852 čtené jako Windows-1250");
+        QTest::newRow("a word with a no-break space")
+            << QString::fromUtf8("z\u00A0pis") << QString::fromUtf8("zápis")
+            << QString::fromUtf8("CP852 čtené jako Windows-1250");
+        QTest::newRow("two readings of Czech letters")
+            << QString::fromUtf8("v\u009Edy") << QString::fromUtf8("vždy")
+            << QString::fromUtf8("Windows-1250 čtené jako ISO 8859-2");
+        QTest::newRow("a capital umlaut inside a word")
+            << QString::fromUtf8("Level 3 VÜechny znaky")
+            << QString::fromUtf8("Level 3 Všechny znaky")
+            << QString::fromUtf8("Windows-1250 čtené jako CP852");
         QTest::newRow("the start the issue shows")
             << QString::fromUtf8("PĹ™Ă\u00ADliĹˇ ĹľluĹĄouÄŤkĂ˝")
             << QString::fromUtf8("Příliš žluťoučký")
@@ -161,7 +192,11 @@ private slots:
                                      "Cena: 1 200 Kč ± 5 %",
                                      "Copyright © 2024 Jiří Novák",
                                      "Teplota 20 °C, (®) značka",
-                                     "Ahoj 😀 jak se máš?"};
+                                     "Ahoj 😀 jak se máš?",
+                                     "Platí x≤y pro každé číslo",
+                                     "│Název│Velikost│",
+                                     "dvojkový souborový výpis",
+                                     "přípona, jejímž připojením ke jménu"};
         for (const char *text : right)
             QTest::newRow(text) << QString::fromUtf8(text) << ""
                                 << "";

@@ -58,7 +58,8 @@ check layout-classes.sh gawk "$ucd/Scripts.txt" "$ucd/emoji/emoji-data.txt" -- \
     src/core/LayoutClasses.inc
 check grapheme-classes.sh gawk "$ucd/auxiliary/GraphemeBreakProperty.txt" \
     "$ucd/emoji/emoji-data.txt" -- src/core/GraphemeClasses.inc
-check czech-model.sh python3 /usr/share/games/fortunes/cs -- src/core/CzechModel.inc
+check czech-model.sh python3 /usr/share/games/fortunes/cs -- src/core/CzechModel.inc \
+    src/core/CzechWords.inc
 check language-models.sh python3 /usr/share/games/fortunes/cs /usr/share/games/fortunes/pl \
     /usr/share/games/fortunes/de /usr/share/games/fortunes/es /usr/share/games/fortunes/fortunes \
     /usr/share/man/hu /usr/share/man/fr -- src/core/LanguageModels.inc
