@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 if command -v cppcheck >/dev/null; then
+    includes=(-I src/core -I src/app)
+    for room in src/platform/*/; do includes+=(-I "${room%/}"); done
     cppcheck --enable=warning,performance,portability --std=c++17 --inline-suppr --error-exitcode=1 \
-        --quiet --library=qt --suppress=missingIncludeSystem -I src/core -I src/platform -I src/app \
+        --quiet --library=qt --suppress=missingIncludeSystem "${includes[@]}" \
         src benchmarks fuzz tests || status=1
     echo "cppcheck: done"
 fi
