@@ -317,10 +317,18 @@ private slots:
         const QRect character(edit->viewport()->mapToGlobal(edit->cursorRect().topLeft()),
                               edit->cursorRect().size());
         QVERIFY(!tip.intersects(character));
-        // Moved onto the tip, the pointer leaves the pane: the tip stays.
+        // Moved onto the tip, the pointer leaves the pane and rests there: the tip stays. Qt
+        // sends a widget a ToolTip event once the pointer rests on it; both get theirs here at
+        // once rather than after Qt's delay.
         QCursor::setPos(tip.center());
         QTest::mouseMove(edit->viewport(), edit->viewport()->mapFromGlobal(tip.center()));
-        QTest::qWait(500);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(edit->viewport(), &leave);
+        for (QWidget *rested : {static_cast<QWidget *>(CaretTip()), edit->viewport()}) {
+            QHelpEvent rest(QEvent::ToolTip, rested->mapFromGlobal(tip.center()), tip.center());
+            QCoreApplication::sendEvent(rested, &rest);
+        }
+        QCoreApplication::processEvents();
         QVERIFY(CaretTip());
         QVERIFY(CaretTipText().contains("dec 70 ·"));
     }

@@ -10,6 +10,21 @@ documents=$(cd "$(dirname "$0")/../../documents" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# poll <tries> <command...>: runs the command every 50 ms until it succeeds, at most that often.
+poll() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# alike <png> <png>: whether the two screenshots are the same, pixel for pixel.
+alike() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+# inkier <ink before> <window> <png>: whether the upper pane has more ink than before (a table).
+inkier() { awk -v a="$(xsession_pane_ink "$2" "$3")" -v b="$1" 'BEGIN { exit !(a < b - 0.02) }'; }
+
 source "$(dirname "$0")/../../scripts/xsession.sh"
 # Session buses autolaunched for this display (see below): none before the program first runs.
 # libdbus starts them with the display in their environment, so another session's do not count.
@@ -61,10 +76,8 @@ main_window() {
 
     before=$(xsession_pane_ink "$window" "$artifacts/window-start.png")
     xdotool mousemove --window "$window" 250 459 click 1
-    sleep 0.5
-    after=$(xsession_pane_ink "$window" "$artifacts/window-table.png")
-    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
-        || fail "the upper pane shows no table after the click ($before -> $after)"
+    poll 60 inkier "$before" "$window" "$artifacts/window-table.png" \
+        || fail "the upper pane shows no table after the click"
 
     # Resting on the character of code 232 (row 8, last column) brings up the inspector: a second
     # window of the program's, the tooltip; on the lower pane, which shows no table, it goes again.
@@ -89,41 +102,48 @@ main_window() {
     [ "$(visible)" -eq 2 ] || fail "no tip on F1 in the cell of code 231"
     tip_window() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -vx "$window" | head -n1; }
     tip_shot() { import -window "$(tip_window)" "$1"; }
+    # That nothing takes the tip away has no event to wait for: the pointer rests past Qt's
+    # tooltip delay (0.7 s).
     sleep 1
     [ "$(visible)" -eq 2 ] || fail "the tip at the caret went with the pointer resting where it clicked"
     read -r tip_x tip_y tip_w tip_h <<<"$(xwininfo -id "$(tip_window)" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} /^  Width:/ {w = $2} /^  Height:/ {h = $2} END {print x, y, w, h}')"
     xdotool mousemove $((tip_x + tip_w / 2)) $((tip_y + tip_h / 2))
-    sleep 1
+    sleep 1 # past Qt's tooltip delay, as above
     [ "$(visible)" -eq 2 ] || fail "the tip at the caret went with the pointer resting on it"
     tip_shot "$artifacts/tip-231.png"
     xdotool key Down
-    sleep 0.5
+    moved_on() { tip_shot "$artifacts/tip-232.png" 2>/dev/null && ! alike "$artifacts/tip-231.png" "$artifacts/tip-232.png"; }
+    poll 60 moved_on || fail "the tip still tells of 231 after Down"
     [ "$(visible)" -eq 2 ] || fail "the tip went on Down"
-    tip_shot "$artifacts/tip-232.png"
-    changed=$(compare -metric AE "$artifacts/tip-231.png" "$artifacts/tip-232.png" null: 2>&1 || true)
-    [ "${changed%% *}" != 0 ] || fail "the tip still tells of 231 after Down"
     xdotool key Escape
     for _ in $(seq 60); do [ "$(visible)" -eq 1 ] && break; sleep 0.05; done
     [ "$(visible)" -eq 1 ] || fail "Escape leaves the tip open"
 
     # The introduction fits its pane whole: with the caret at its very end nothing has scrolled. Each
     # screenshot is taken with the focus moved on, so that no caret is drawn.
-    intro_shot() { # intro_shot <key> <png>
-        xdotool mousemove --window "$window" 400 520 click 1 key "$1" key Tab
-        sleep 0.3
+    # The buttons' strip, where the first button shows the focus once Tab has taken it there.
+    strip() { import -window "$window" -crop 776x26+8+446 "$1"; }
+    buttons_unfocused() { strip "$artifacts/strip.png" && alike "$artifacts/strip.png" "$artifacts/strip-none.png"; }
+    intro_shot() { # intro_shot <key> <png>: the key in the lower pane, then Tab to the button
+        xdotool mousemove --window "$window" 400 520 click 1
+        poll 60 buttons_unfocused || fail "a click in the lower pane leaves a button focused"
+        xdotool key "$1" key Tab
+        poll 60 eval '! buttons_unfocused' || fail "Tab from the lower pane focuses no button"
         import -window "$window" -crop 776x86+8+472 "$2"
     }
+    strip "$artifacts/strip-none.png"
     intro_shot ctrl+Home "$artifacts/intro-home.png"
     intro_shot ctrl+End "$artifacts/intro-end.png"
-    moved=$(compare -metric AE "$artifacts/intro-home.png" "$artifacts/intro-end.png" null: 2>&1 || true)
-    [ "${moved%% *}" = 0 ] || fail "Ctrl+End scrolls the introduction ($moved pixels change)"
+    alike "$artifacts/intro-home.png" "$artifacts/intro-end.png" \
+        || fail "Ctrl+End scrolls the introduction"
 
     # The credit line near the foot: its cells start 45 pixels above the outer bottom edge, below the
     # lower pane's last row (557), on the window's background. By now the first pass has been typed.
-    sleep 1.5
-    import -window "$window" "$artifacts/window-credit.png"
-    darkest=$(shots_credit_ink "$artifacts/window-credit.png")
-    awk -v d="$darkest" 'BEGIN { exit !(d < 0.4) }' || fail "no credit line at the window's foot ($darkest)"
+    credited() {
+        import -window "$window" "$artifacts/window-credit.png"
+        awk -v d="$(shots_credit_ink "$artifacts/window-credit.png")" 'BEGIN { exit !(d < 0.4) }'
+    }
+    poll 60 credited || fail "no credit line at the window's foot"
 
     wmctrl -i -c "$window"
     code=0
@@ -140,16 +160,26 @@ table_keys() {
     app=$!
     window=$(xsession_window '^ASCII tabulka$')
     [ -n "$window" ] || fail "no window"
-    sleep 0.3
+    # Where the focus is: the lower pane's frame shows it (drawn in the highlight colour), and the
+    # keys sent before the Tab that took it there have been taken.
+    lower_frame() { import -window "$window" -crop 776x4+8+470 "$1"; }
+    lower_focused() {
+        lower_frame "$artifacts/keys-frame.png"
+        ! alike "$artifacts/keys-frame.png" "$artifacts/keys-frame-none.png"
+    }
+    lower_frame "$artifacts/keys-frame-none.png"
     pane_shot() { # pane_shot <keys> <png>: the keys in the upper pane, then the focus moved on
-        xdotool mousemove --window "$window" 400 200 click 1 key --delay 50 $1 key Tab
-        sleep 0.4
+        xdotool mousemove --window "$window" 400 200 click 1
+        poll 60 eval '! lower_focused' || fail "a click in the upper pane leaves the lower one focused"
+        xdotool key --delay 50 $1 key Tab
+        poll 60 lower_focused || fail "Tab does not take the focus to the lower pane after $1"
         import -window "$window" -crop 776x420+8+8 "$2"
     }
     windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
     pane_shot ctrl+End "$artifacts/keys-empty.png"
+    before=$(xsession_pane_ink "$window" "$artifacts/keys-click.png")
     xdotool mousemove --window "$window" 250 459 click 1
-    sleep 0.5
+    poll 60 inkier "$before" "$window" "$artifacts/keys-click.png" || fail "no table at the click"
     pane_shot ctrl+End "$artifacts/keys-table.png"
     pane_shot "ctrl+a Delete" "$artifacts/keys-deleted.png"
     [ "$(windows)" -eq 1 ] || fail "an error box at select all and Delete"
@@ -176,7 +206,9 @@ no_bus_left() {
     app=$!
     window=$(xsession_window '^ASCII tabulka$')
     [ -n "$window" ] || fail "no window without a session bus"
-    sleep 1.5 # the accessibility bridge asks for the bus from a thread of its own
+    # That no bus is started has no event to wait for: the accessibility bridge would ask for one
+    # from a thread of its own soon after the window shows, and a bus takes a moment to start.
+    sleep 1.5
     wmctrl -i -c "$window"
     wait "$app" || fail "exit code $? without a session bus"
     rmdir "$no_bus"
@@ -190,12 +222,9 @@ table_works() {
     local window before after
     window=$(xsession_window '^ASCII tabulka$')
     [ -n "$window" ] || fail "no window $1"
-    sleep 0.3
     before=$(xsession_pane_ink "$window" "$2")
     xdotool mousemove --window "$window" 250 459 click 1
-    sleep 0.5
-    after=$(xsession_pane_ink "$window" "$2")
-    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' || fail "no table $1"
+    poll 60 inkier "$before" "$window" "$2" || fail "no table $1"
     wmctrl -i -c "$window"
     wait "$app" || fail "exit code $? $1"
 }
@@ -243,10 +272,9 @@ missing_introduction() {
     app=$!
     box=$(xsession_window '^ascii-tabulka$')
     [ -n "$box" ] || fail "no error box for a missing introduction"
-    sleep 0.3
-    actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
-    [[ $actions == *_NET_WM_ACTION_CLOSE* && $actions != *MAXIMIZE* && $actions != *RESIZE* ]] \
-        || fail "the error box allows: $actions"
+    allowed() { actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS) && [[ $actions == *_NET_WM_ACTION_CLOSE* ]]; }
+    poll 60 allowed || fail "the window manager allows the error box nothing: $actions"
+    [[ $actions != *MAXIMIZE* && $actions != *RESIZE* ]] || fail "the error box allows: $actions"
     import -window "$box" "$artifacts/error-box.png"
     wmctrl -i -c "$box"
     window=$(xsession_window '^ASCII tabulka$')

@@ -289,7 +289,8 @@ private slots:
         int ticksWhileOpen = -1;
         answerer.onShown = [&] {
             const int before = form.ticks;
-            QTest::qWait(200); // the box's own loop keeps the timer going
+            // The box's own loop keeps the timer going.
+            QTRY_VERIFY_WITH_TIMEOUT(form.ticks > before, 5000);
             ticksWhileOpen = form.ticks - before;
         };
         form.Button->Click();
