@@ -19,6 +19,22 @@ source "$here/../../scripts/shots.sh"
 artifacts=$3
 mkdir -p "$artifacts"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# poll <tries> <command...>: runs the command every 50 ms until it succeeds, at most that often.
+poll() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# typed <png> <x> <y>: whether the credit line's last glyph (the "6" of 2026), whose cell
+# begins at x, y of the picture, is drawn: its first pass is whole.
+typed() {
+    awk -v d="$(convert "$1" -crop 16x12+"$2"+"$3" -colorspace Gray -format '%[fx:minima]' info:)" \
+        'BEGIN { exit !(d < 0.4) }'
+}
 pids=()
 work=$(mktemp -d)
 cleanup() {
@@ -114,9 +130,14 @@ INI
         [ "$outer" = 800x600 ] && break
     done
     [ "$outer" = 800x600 ] || fail "under weston the outer size is $outer, not 800x600"
-    sleep 2.5 # the credit line's first pass
-    (cd "$work/shots" && rm -f ./*.png && as weston-test weston-screenshooter) >/dev/null 2>&1
-    convert "$work/shots/"*.png -trim +repage "$artifacts/wayland-weston.png"
+    # Kept with the credit line's first pass typed (Qt's decorations put the client 2 pixels
+    # right and 30 down).
+    weston_shot() {
+        (cd "$work/shots" && rm -f ./*.png && as weston-test weston-screenshooter) >/dev/null 2>&1
+        convert "$work/shots/"*.png -trim +repage "$artifacts/wayland-weston.png"
+        typed "$artifacts/wayland-weston.png" 508 584
+    }
+    poll 100 weston_shot || fail "under weston the credit line is not typed out"
     kill "$app"
     wait "$app" 2>/dev/null || true
 }
@@ -154,23 +175,23 @@ CONF
     # wtype's keyboard exists only while it runs: it waits first until the program has taken it up.
     keys() { as "$display" wtype -s 300 "$@"; }
 
-    sleep 2.5 # the credit line's first pass
-    shot "$artifacts/wayland-sway-start.png"
+    started() { shot "$artifacts/wayland-sway-start.png" && typed "$artifacts/wayland-sway-start.png" 506 554; }
+    poll 100 started || fail "under sway the credit line is not typed out"
     darkest=$(shots_credit_ink "$artifacts/wayland-sway-start.png")
     awk -v d="$darkest" 'BEGIN { exit !(d < 0.4) }' || fail "under sway no credit line ($darkest)"
     before=$(shots_pane_ink "$artifacts/wayland-sway-start.png")
     keys -k Tab -k Tab -k space # the upper pane has the focus at start; Tab twice: the table button
-    sleep 0.5
-    shot "$artifacts/wayland-sway-table.png"
-    after=$(shots_pane_ink "$artifacts/wayland-sway-table.png")
-    awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b - 0.02) }' \
-        || fail "under sway the upper pane shows no table ($before -> $after)"
+    tabled() {
+        shot "$artifacts/wayland-sway-table.png"
+        awk -v a="$(shots_pane_ink "$artifacts/wayland-sway-table.png")" -v b="$before" \
+            'BEGIN { exit !(a < b - 0.02) }'
+    }
+    poll 60 tabled || fail "under sway the upper pane shows no table"
 
     # Back to the upper pane (Tab twice from the table button), all of it copied.
     keys -k Tab -k Tab -M ctrl a c -m ctrl
-    sleep 0.3
-    as "$display" wl-paste -n >"$work/copied.txt" || fail "nothing on the Wayland clipboard"
-    cmp -s "$work/copied.txt" "$work/table.txt" \
+    copied() { as "$display" wl-paste -n >"$work/copied.txt" 2>/dev/null && cmp -s "$work/copied.txt" "$work/table.txt"; }
+    poll 60 copied \
         || fail "the copy is not the table's text: $(cmp "$work/copied.txt" "$work/table.txt" || true)"
 
     # F1 in code 232's cell (row 8, last column) opens the tip beside the caret.
@@ -181,11 +202,13 @@ CONF
     # The window is active only while a keyboard is there: the picture is taken before wtype ends.
     keys -k F1 -s 2000 &
     typing=$!
-    sleep 1.2
-    as "$display" grim - >"$artifacts/wayland-sway-tip.png"
+    tipped() {
+        as "$display" grim - >"$artifacts/wayland-sway-tip.png"
+        changed=$(compare -metric AE "$work/before-tip.png" "$artifacts/wayland-sway-tip.png" null: 2>&1 || true)
+        [ "${changed%% *}" -gt 20000 ] 2>/dev/null
+    }
+    poll 30 tipped || fail "under sway no tip on F1 at code 232 ($changed pixels change)"
     wait "$typing"
-    changed=$(compare -metric AE "$work/before-tip.png" "$artifacts/wayland-sway-tip.png" null: 2>&1 || true)
-    [ "${changed%% *}" -gt 20000 ] 2>/dev/null || fail "under sway no tip on F1 at code 232 ($changed pixels change)"
     keys -k Escape
 
     as "$display" swaymsg "[app_id=\"$app_id\"] kill" >/dev/null
