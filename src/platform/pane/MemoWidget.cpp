@@ -649,7 +649,7 @@ void MemoWidget::HideCaretTip()
 
 // Qt's own tooltips (QToolTip, which the table's reference shows) are windows of its private
 // class QTipLabel, which no public call hands out: the pane finds them by that name. A Qt that
-// names it otherwise fails tst_platform's qtTooltipIsAQTipLabel, not the pane in silence.
+// names it otherwise fails tst_platform_panes' qtTooltipIsAQTipLabel, not the pane in silence.
 constexpr char kQtTipClass[] = "QTipLabel";
 
 void MemoWidget::AdoptQtTip(const QString &spoken, bool wasShown)
