@@ -9,6 +9,7 @@
 #include "Form.h"
 #include "FormReader.h"
 #include "MemoDocument.h"
+#include "MemoLayout.h"
 #include "MemoText.h"
 #include "MemoWidget.h"
 #include "MemoryRoom.h"

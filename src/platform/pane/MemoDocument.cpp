@@ -1,6 +1,7 @@
-// The door and the layout that mends what passed by it, together: the mending puts text in
-// again through the door, and both follow one walk of a line.
+// The door into a memo's document, and the one walk of a line (ShowAsText) that it and the
+// layout's mending (MemoLayout.cpp) follow.
 #include "MemoDocument.h"
+#include "MemoLayout.h"
 
 #include "MemoText.h"
 #include "QtBridge.h"
@@ -108,10 +109,28 @@ MemoLineWalk WalkTo(const QTextBlock &block, int position)
     return walk;
 }
 
-// Makes what the block shows from `from` on what its text shows, its line standing as `walk`
-// before `from`. Gives whether anything had to change; changes it only where `editor` is given.
-// Each change puts the new units in after the old ones, then takes the old ones out, so that a
-// caret just before or just after them stays there.
+// A long text goes into a document by pieces of about 2^20 units (some 50 ms each), the event
+// loop turning between them. While a screen reader listens, by pieces of 2^18: it asks the
+// program dozens of questions for each thing it says (a step of the progress bar), each
+// answered only as the loop turns.
+size_t PieceUnits()
+{
+    return QAccessible::isActive() ? size_t(1) << 18 : size_t(1) << 20;
+}
+
+// Where the piece of a text that starts at `from` ends: just after the first line break a
+// piece's length on, or at the end.
+size_t PieceEnd(std::u16string_view text, size_t from, char16_t lineBreak)
+{
+    const size_t piece = PieceUnits();
+    if (text.size() - from <= piece)
+        return text.size();
+    const size_t at = text.find(lineBreak, from + piece - 1);
+    return at == std::u16string_view::npos ? text.size() : at + 1;
+}
+
+} // namespace
+
 bool ShowAsText(const QTextBlock &block, int from, MemoLineWalk walk, QTextCursor *editor)
 {
     const std::vector<HeldUnit> units = HeldUnits(block, from);
@@ -142,123 +161,6 @@ bool ShowAsText(const QTextBlock &block, int from, MemoLineWalk walk, QTextCurso
         i = end;
     }
     return differs;
-}
-
-// A long text goes into a document by pieces of about 2^20 units (some 50 ms each), the event
-// loop turning between them. While a screen reader listens, by pieces of 2^18: it asks the
-// program dozens of questions for each thing it says (a step of the progress bar), each
-// answered only as the loop turns.
-size_t PieceUnits()
-{
-    return QAccessible::isActive() ? size_t(1) << 18 : size_t(1) << 20;
-}
-
-// Where the piece of a text that starts at `from` ends: just after the first line break a
-// piece's length on, or at the end.
-size_t PieceEnd(std::u16string_view text, size_t from, char16_t lineBreak)
-{
-    const size_t piece = PieceUnits();
-    if (text.size() - from <= piece)
-        return text.size();
-    const size_t at = text.find(lineBreak, from + piece - 1);
-    return at == std::u16string_view::npos ? text.size() : at + 1;
-}
-
-} // namespace
-
-MemoLayout::MemoLayout(QTextDocument *document) : QPlainTextDocumentLayout(document)
-{
-    // The range of a change that did not come through the door, as Qt reports it to the
-    // document's users. What Qt then asks the layout to lay out may be wider: a change of the
-    // pane's wrapping made while the change is reported lays the whole document out with it.
-    connect(document, &QTextDocument::contentsChange, this,
-            [this](int from, int removed, int added) {
-                if (m_busy || replaying)
-                    return;
-                if (!m_raw) {
-                    m_raw = RawChange{from, removed, added, true};
-                    return;
-                }
-                // Two before one layout: their exact ranges are lost, the whole is looked at.
-                m_raw = RawChange{0, 0, this->document()->characterCount(), false};
-            });
-}
-
-void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded)
-{
-    QTextDocument *doc = document();
-    const bool edited = doc->revision() != m_revision;
-    const std::optional<RawChange> raw = std::exchange(m_raw, std::nullopt);
-    m_revision = doc->revision();
-    if (m_restylingHeld && !edited && !raw) {
-        m_restyled = true;
-        return;
-    }
-    if (m_busy || replaying || !raw) {
-        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-        return;
-    }
-    const int end = std::min(raw->from + raw->added, doc->characterCount() - 1);
-    // The change's lines walked by the pane's rules, mended by `editor` where one is given:
-    // whether any needed it.
-    const auto walk = [doc, &raw, end](QTextCursor *editor) {
-        bool needed = false;
-        const QTextBlock last = doc->findBlock(end);
-        for (QTextBlock block = doc->findBlock(raw->from); block.isValid(); block = block.next()) {
-            needed = ShowAsText(block, block.position(), MemoLineWalk(), editor) || needed;
-            if (block == last || (needed && !editor))
-                break;
-        }
-        return needed;
-    };
-    if (!walk(nullptr)) {
-        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-        return;
-    }
-    const QScopedValueRollback busy(m_busy, true);
-    bool mended = false;
-    if (raw->exact && doc->isUndoAvailable()) {
-        // A change that is a step of undo of its own is taken back and put in again through
-        // the door, as the same step; what it put in is read as the pane's text. The step
-        // taken back must be the change and nothing more (a change joined to the typing before
-        // it takes the typing back with it): otherwise it is redone, and mended below.
-        const int count = doc->characterCount();
-        const UnicodeString added = MemoTextBetween(*doc, raw->from, raw->from + raw->added);
-        doc->undo();
-        if (doc->characterCount() == count - raw->added + raw->removed) {
-            QTextCursor cursor(doc);
-            cursor.setPosition(raw->from);
-            cursor.setPosition(raw->from + raw->removed, QTextCursor::KeepAnchor);
-            InsertMemoText(cursor, added);
-            mended = true;
-        } else {
-            doc->redo();
-        }
-    }
-    if (!mended) {
-        // Joined to Qt's typing before it, or not to be undone: mended where it stands.
-        QTextCursor editor(doc);
-        editor.joinPreviousEditBlock();
-        walk(&editor); // the blocks of before, redone
-        editor.endEditBlock();
-    }
-    // The edits made here have laid the change out with them; what Qt asked beyond the change
-    // (the whole document, for a new wrapping) is laid out now.
-    if (from != raw->from || charsRemoved != raw->removed || charsAdded != raw->added)
-        QPlainTextDocumentLayout::documentChanged(0, doc->characterCount(), doc->characterCount());
-    m_revision = doc->revision();
-}
-
-void MemoLayout::HoldRestyling()
-{
-    m_restylingHeld = true;
-}
-
-void MemoLayout::LetGoRestyling()
-{
-    m_restylingHeld = false;
-    if (std::exchange(m_restyled, false))
-        QPlainTextDocumentLayout::documentChanged(0, 0, document()->characterCount());
 }
 
 void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious,

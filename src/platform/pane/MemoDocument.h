@@ -10,7 +10,7 @@
 // The rule: text goes into a memo's document through InsertMemoText alone, which maps it to
 // what the document shows, or as a whole file's text that the document shows as it is
 // (MemoShownText). Whatever else changes the document (a path of Qt's that nobody
-// listed) is mended before Qt lays the change out (MemoLayout): what it put in raw is shown as
+// listed) is mended before Qt lays the change out (MemoLayout.h): what it put in raw is shown as
 // the pane shows it, so no control character passes for itself and no cluster reaches Qt's
 // shaper longer than MemoLongestCluster.
 
@@ -18,7 +18,7 @@
 #include "TextDecode.h"
 #include "UnicodeString.h"
 
-#include <QPlainTextDocumentLayout>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -80,43 +80,10 @@ UnicodeString MemoBlockText(const QTextBlock &block);
 // (heaviestLine is 0).
 MemoCost MeasureMemoDocument(const QTextDocument &document, bool counted);
 
-// The layout of a memo's document. Before it lays out a change that did not come through
-// InsertMemoText and shows a line otherwise than its text shows, it puts the change in again
-// through InsertMemoText as the same step of undo (or, where Qt joined the change to the step
-// before it, mends the lines where they stand, as part of that step).
-class MemoLayout : public QPlainTextDocumentLayout
-{
-    Q_OBJECT
-
-public:
-    explicit MemoLayout(QTextDocument *document);
-
-    // Set while Qt undoes or redoes a step: that goes back to what the pane showed before.
-    bool replaying = false;
-
-    void documentChanged(int from, int charsRemoved, int charsAdded) override;
-
-    // Changes of the whole document's look (its font, its tab stops) each lay all of it out
-    // anew: while held, they are laid out once, when let go.
-    void HoldRestyling();
-    void LetGoRestyling();
-
-private:
-    friend void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious,
-                               const MemoProgress &progress);
-    friend void SetShownText(QTextDocument &document, const MemoShownText &text,
-                             const MemoProgress &progress);
-    struct RawChange
-    {
-        int from, removed, added;
-        bool exact; // false where two came before one layout: the whole is looked at
-    };
-    std::optional<RawChange> m_raw; // reported and not yet laid out
-    bool m_busy = false;            // the change is the door's, or the layout's own mending
-    int m_revision = 0; // of the document when last laid out: a change of font changes none
-    bool m_restylingHeld = false;
-    bool m_restyled = false; // while held
-};
+// Makes what the block shows from `from` on what its text shows, its line standing as `walk`
+// before `from` (MemoLineWalk). Gives whether anything had to change; changes it only where
+// `editor` is given. The door and the layout's mending (MemoLayout) follow this one walk.
+bool ShowAsText(const QTextBlock &block, int from, MemoLineWalk walk, QTextCursor *editor);
 
 // The clipboard's type for a memo's exact text, in UTF-16 little endian: a lone CR or LF stays
 // what it is, where text/plain has every line break as LF.

@@ -6,6 +6,7 @@
 #include "BusyWork.h"
 #include "MemoAccessible.h"
 #include "MemoDocument.h"
+#include "MemoLayout.h"
 #include "MemoText.h"
 #include "QtBridge.h"
 

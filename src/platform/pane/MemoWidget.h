@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class MemoLayout;
 class QMenu;
 
 // What screen readers read of a pane while a change of many pieces is made (a text loaded or
