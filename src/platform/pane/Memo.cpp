@@ -1,6 +1,6 @@
-// The pane as the program sees it, TMemo and its TStrings, longer than the others: its text in
-// and out (files included), capacity, zoom, tips and menus all act on the one widget and its
-// document, and share their state.
+// The pane as the program sees it, TMemo and its TStrings: its text in and out (files
+// included), capacity, zoom and tips act on the one widget and its document, and share their
+// state. Its menus are in MemoMenus.cpp, the tip's look in MemoTip.cpp.
 #include "Memo.h"
 
 #include "Announcer.h"
@@ -19,10 +19,7 @@
 #include "TextFile.h"
 #include "Zoom.h"
 
-#include <QClipboard>
-#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
@@ -60,40 +57,6 @@ UnicodeString UpToNul(UnicodeString text)
     if (const size_t nul = text.find(u'\0'); nul != UnicodeString::npos)
         text.resize(nul);
     return text;
-}
-
-// A tip as the tooltip shows it: the heading, the character large or its abbreviation, its
-// note, its lines, and its table.
-QString TipHtml(const CodeTip &tip, const QFont &paneFont)
-{
-    const int pixels = std::min(4 * QFontInfo(paneFont).pixelSize(), 160);
-    QString lines;
-    for (const UnicodeString &line : tip.lines) {
-        if (!line.empty())
-            lines += QStringLiteral("<p style='white-space:pre'>%1</p>")
-                         .arg(ToQString(line).toHtmlEscaped());
-    }
-    if (!tip.fields.empty()) {
-        if (!tip.fieldsHeading.empty())
-            lines += QStringLiteral("<p style='white-space:pre'><b>%1</b></p>")
-                         .arg(ToQString(tip.fieldsHeading).toHtmlEscaped());
-        lines += QStringLiteral("<table cellspacing='0' cellpadding='0'>");
-        for (const auto &[label, value] : tip.fields)
-            lines += QStringLiteral("<tr><td style='white-space:pre; padding-right:8px'>%1</td>"
-                                    "<td style='white-space:pre'>%2</td></tr>")
-                         .arg(ToQString(label).toHtmlEscaped(), ToQString(value).toHtmlEscaped());
-        lines += QStringLiteral("</table>");
-    }
-    QString glyph = ToQString(tip.glyph).toHtmlEscaped();
-    if (!tip.note.empty())
-        glyph += QStringLiteral("<br><span style='font-size:small; font-weight:normal'>%1</span>")
-                     .arg(ToQString(tip.note).toHtmlEscaped());
-    return QStringLiteral("<p style='white-space:pre'><b>%1</b></p>"
-                          "<p align='center' style=\"font-family:'%2'; font-size:%3px;%4\">%5</p>")
-               .arg(ToQString(tip.heading).toHtmlEscaped(), paneFont.family().toHtmlEscaped(),
-                    QString::number(tip.abbreviated ? pixels / 2 : pixels),
-                    tip.abbreviated ? QStringLiteral(" font-weight:bold;") : QString(), glyph)
-           + lines;
 }
 
 } // namespace
@@ -463,83 +426,5 @@ MemoTipTexts TMemo::TipAt(int position, TMemoTipCause cause, int &from, int &to)
         return {};
     from = block.position() + static_cast<int>(tip->from);
     to = block.position() + static_cast<int>(tip->to);
-    return {TipHtml(tip->content, m_widget->font()), ToQString(SpokenTip(tip->content))};
-}
-
-namespace {
-
-// A caption as a menu shows it: Qt takes an & for the mark of an accelerator.
-QString MenuText(const TMemoCopyItem &item)
-{
-    QString text = ToQString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const qsizetype at =
-        item.accelerator ? text.indexOf(QChar(item.accelerator), 0, Qt::CaseInsensitive) : -1;
-    if (at >= 0)
-        text.insert(at, QLatin1Char('&'));
-    return text;
-}
-
-void AddItems(const std::vector<TMemoCopyItem> &items, QMenu *menu)
-{
-    for (const TMemoCopyItem &item : items) {
-        if (!item.submenu.empty()) {
-            AddItems(item.submenu, menu->addMenu(MenuText(item)));
-            continue;
-        }
-        const QString text = ToQString(item.text);
-        QObject::connect(menu->addAction(MenuText(item)), &QAction::triggered, menu,
-                         [text] { QGuiApplication::clipboard()->setText(text); });
-    }
-}
-
-} // namespace
-
-void TMemo::AddCopyItems(int position, QMenu *menu) const
-{
-    if (!OnCopyItems || position < 0)
-        return;
-    const QTextBlock block = m_widget->document()->findBlock(position);
-    const std::vector<TMemoCopyItem> items =
-        OnCopyItems(MemoBlockText(block), block.blockNumber(),
-                    static_cast<size_t>(position - block.position()));
-    if (items.empty())
-        return;
-    menu->addSeparator();
-    AddItems(items, menu);
-}
-
-void TMemo::AddReplaceItems(QMenu *menu)
-{
-    if (!OnReplaceItems)
-        return;
-    const QTextCursor cursor = m_widget->textCursor();
-    int from = cursor.selectionStart();
-    int to = cursor.selectionEnd();
-    if (from == to) {
-        from = 0;
-        to = m_widget->document()->characterCount() - 1;
-    }
-    AddReplaceMenu(menu, OnReplaceItems(MemoTextBetween(*m_widget->document(), from, to)), from,
-                   to);
-}
-
-void TMemo::AddReplaceMenu(QMenu *menu, TMemoReplaceMenu replace, int from, int to)
-{
-    menu->addSeparator();
-    if (replace.items.empty()) {
-        menu->addAction(MenuText({replace.none, {}, {}, 0}))->setEnabled(false);
-        return;
-    }
-    QMenu *submenu = menu->addMenu(MenuText({replace.caption, {}, {}, replace.accelerator}));
-    for (TMemoReplaceItem &item : replace.items) {
-        QObject::connect(submenu->addAction(MenuText({item.caption, {}, {}, 0})),
-                         &QAction::triggered, m_widget,
-                         [this, from, to, make = std::move(item.text)] {
-                             const BusyWork work;
-                             if (std::optional<UnicodeString> text =
-                                     make(MemoTextBetween(*m_widget->document(), from, to));
-                                 text && m_widget->InsertText(from, to, *text))
-                                 TellNews();
-                         });
-    }
+    return {MemoTipHtml(tip->content, m_widget->font()), ToQString(SpokenTip(tip->content))};
 }

@@ -1,9 +1,11 @@
 #include "MemoTip.h"
 
 #include "Announcer.h"
+#include "QtBridge.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -97,4 +99,36 @@ void MemoTip::mouseReleaseEvent(QMouseEvent *event)
 void MemoTip::mouseDoubleClickEvent(QMouseEvent *event)
 {
     PassOn(event);
+}
+
+QString MemoTipHtml(const CodeTip &tip, const QFont &paneFont)
+{
+    const int pixels = std::min(4 * QFontInfo(paneFont).pixelSize(), 160);
+    QString lines;
+    for (const UnicodeString &line : tip.lines) {
+        if (!line.empty())
+            lines += QStringLiteral("<p style='white-space:pre'>%1</p>")
+                         .arg(ToQString(line).toHtmlEscaped());
+    }
+    if (!tip.fields.empty()) {
+        if (!tip.fieldsHeading.empty())
+            lines += QStringLiteral("<p style='white-space:pre'><b>%1</b></p>")
+                         .arg(ToQString(tip.fieldsHeading).toHtmlEscaped());
+        lines += QStringLiteral("<table cellspacing='0' cellpadding='0'>");
+        for (const auto &[label, value] : tip.fields)
+            lines += QStringLiteral("<tr><td style='white-space:pre; padding-right:8px'>%1</td>"
+                                    "<td style='white-space:pre'>%2</td></tr>")
+                         .arg(ToQString(label).toHtmlEscaped(), ToQString(value).toHtmlEscaped());
+        lines += QStringLiteral("</table>");
+    }
+    QString glyph = ToQString(tip.glyph).toHtmlEscaped();
+    if (!tip.note.empty())
+        glyph += QStringLiteral("<br><span style='font-size:small; font-weight:normal'>%1</span>")
+                     .arg(ToQString(tip.note).toHtmlEscaped());
+    return QStringLiteral("<p style='white-space:pre'><b>%1</b></p>"
+                          "<p align='center' style=\"font-family:'%2'; font-size:%3px;%4\">%5</p>")
+               .arg(ToQString(tip.heading).toHtmlEscaped(), paneFont.family().toHtmlEscaped(),
+                    QString::number(tip.abbreviated ? pixels / 2 : pixels),
+                    tip.abbreviated ? QStringLiteral(" font-weight:bold;") : QString(), glyph)
+           + lines;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "CodeTip.h"
+
 #include <QLabel>
 #include <QString>
+
+class QFont;
 
 // A tip as the tooltip shows it, and as screen readers speak it.
 struct MemoTipTexts
@@ -9,6 +13,10 @@ struct MemoTipTexts
     QString html;
     QString spoken;
 };
+
+// A tip as the tooltip shows it: the heading, the character large (in the pane's font) or its
+// abbreviation, its note, its lines, and its table.
+QString MemoTipHtml(const CodeTip &tip, const QFont &paneFont);
 
 // A tip a pane shows at its caret (F1, Ctrl+I): a tooltip of the pane's own. Qt's tooltip closes
 // as soon as the pointer is over it, which it is where the user clicked before pressing F1; this
