@@ -1,5 +1,17 @@
 # Sourced by the end-to-end scripts and benchmarks (xsession.sh sources it): what a screenshot of
-# the program's client area shows, in the form's own layout at scale 1. Each prints a number.
+# the program's client area shows, in the form's own layout at scale 1 (each shots_ function prints a
+# number), and poll, which waits for a condition the scripts look for.
+
+# poll <tries> <command...>: runs the command every 50 ms until it succeeds, at most that often.
+poll() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
 
 # shots_pane_ink <png>: the mean brightness of the upper pane, which drops when the table fills it.
 shots_pane_ink() {

@@ -19,16 +19,6 @@ source "$here/../../scripts/shots.sh"
 artifacts=$3
 mkdir -p "$artifacts"
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# poll <tries> <command...>: runs the command every 50 ms until it succeeds, at most that often.
-poll() {
-    local tries=$1
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # typed <png> <x> <y>: whether the credit line's last glyph (the "6" of 2026), whose cell
 # begins at x, y of the picture, is drawn: its first pass is whole.
 typed() {

@@ -10,16 +10,6 @@ documents=$(cd "$(dirname "$0")/../../documents" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# poll <tries> <command...>: runs the command every 50 ms until it succeeds, at most that often.
-poll() {
-    local tries=$1
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # alike <png> <png>: whether the two screenshots are the same, pixel for pixel.
 alike() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
 # inkier <ink before> <window> <png>: whether the upper pane has more ink than before (a table).
