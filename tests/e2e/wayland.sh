@@ -187,7 +187,8 @@ CONF
     # F1 in code 232's cell (row 8, last column) opens the tip beside the caret.
     keys -M ctrl -k Home -m ctrl -k Down -k Down -k Down -k Down -k Down -k Down -k Down -k Down \
         -k End -k Left
-    sleep 0.3
+    # Before F1 (wtype has sent the keys when it ends; the tip alone changes far more than the
+    # caret and the credit line do meanwhile).
     as "$display" grim - >"$work/before-tip.png"
     # The window is active only while a keyboard is there: the picture is taken before wtype ends.
     keys -k F1 -s 2000 &
