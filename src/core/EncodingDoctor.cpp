@@ -934,7 +934,7 @@ std::optional<Charset> TellSingleByte(std::string_view bytes)
     constexpr size_t kTellingWords = 3;
     size_t asciiWords = 0;
     ForEachWordPair(judged, judged, [&](std::string_view word, std::string_view) {
-        const auto letter = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
+        const auto letter = [](char b) { return b > 0 && IsLetterClass(CharClass(char16_t(b))); };
         asciiWords += word.size() > 1 && std::all_of(word.begin(), word.end(), letter) ? 1 : 0;
     });
     const bool telling = asciiWords >= kTellingWords;
