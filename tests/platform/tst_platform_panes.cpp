@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("too many lines") << "lines";
         QTest::newRow("1 TiB, sparse") << "sparse";
         QTest::newRow("a byte over the largest size") << "size";
+        // The program's own text is held to the same as a file's.
+        QTest::newRow("set, a line too long") << "set";
+        QTest::newRow("added, a line too long") << "add";
     }
     // Refused with the pane's own message and an empty pane; files over the largest size are
     // refused before they are read, so the sparse ones cost nothing.
@@ -89,9 +92,15 @@ private slots:
         TMemoForm form(nullptr);
         ReadForm(&form, kMemoForm);
         form.Memo->SetText(u"");
+        const UnicodeString tooLong(MemoMaxLine + 1, u'a');
         try {
-            form.Memo->Lines()->LoadFromFile(u"doc.txt");
-            QFAIL("loaded");
+            if (kind == "set")
+                form.Memo->SetText(tooLong);
+            else if (kind == "add")
+                form.Memo->Lines()->Add(tooLong);
+            else
+                form.Memo->Lines()->LoadFromFile(u"doc.txt");
+            QFAIL("put in");
         } catch (const EInvalidOperation &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Text exceeds memo capacity"));
         }

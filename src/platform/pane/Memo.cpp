@@ -40,6 +40,24 @@ namespace {
 constexpr int kTabStopChars = 8;
 
 constexpr char kBeyondCapacity[] = "Text exceeds memo capacity";
+
+// Text refused for a pane: with the pane's message, or as the memory it lacks.
+[[noreturn]] void Refuse(MemoAdmission why)
+{
+    if (why == MemoAdmission::OutOfMemory)
+        throw std::bad_alloc();
+    throw EInvalidOperation(kBeyondCapacity);
+}
+
+// A whole text is held to the pane's capacity before any of it goes in, and to the memory the
+// program can take: Qt's document does not survive running out of it.
+void HoldToCapacity(const MemoCost &cost)
+{
+    if (!FitsMemo(cost))
+        Refuse(MemoAdmission::BeyondCapacity);
+    if (MemoBytes(cost) > MemoryRoom())
+        Refuse(MemoAdmission::OutOfMemory);
+}
 constexpr char kDuringWork[] = "Cannot change the text while a long operation is in progress";
 
 // While long work turns the event loop (a load or paste showing its progress), a handler that
@@ -105,12 +123,7 @@ void TStrings::LoadFromFile(const UnicodeString &fileName)
                 throw EInvalidOperation(kBeyondCapacity);
             MeasuredFile file(std::move(*bytes), SystemAnsiCodePage());
             const MemoCost cost = file.Cost();
-            if (!FitsMemo(cost))
-                throw EInvalidOperation(kBeyondCapacity);
-            // Qt's document does not survive running out of memory: what does not fit is not
-            // begun.
-            if (MemoBytes(cost) > MemoryRoom())
-                throw std::bad_alloc();
+            HoldToCapacity(cost);
             longestLine = cost.longestLine;
             // Where the pane shows the text as it is, it is decoded straight into what the
             // document shows.
@@ -178,13 +191,7 @@ TMemo::TMemo(TForm *owner)
     m_widget->Admits = [this](const UnicodeString &text, int at, int removeFrom, int removeTo) {
         return Admits(text, at, removeFrom, removeTo);
     };
-    m_widget->Refused = [this](MemoAdmission why) {
-        Fire([why](TObject *) {
-            if (why == MemoAdmission::OutOfMemory)
-                throw std::bad_alloc();
-            throw EInvalidOperation(kBeyondCapacity);
-        });
-    };
+    m_widget->Refused = [this](MemoAdmission why) { Fire([why](TObject *) { Refuse(why); }); };
 }
 
 UnicodeString TMemo::Text() const
@@ -196,8 +203,9 @@ void TMemo::SetText(UnicodeString text)
 {
     RefuseDuringWork();
     text = UpToNul(std::move(text));
-    const size_t longestLine = MeasureMemoText(text).longestLine;
-    SetMeasuredText(text, longestLine);
+    const MemoCost cost = MeasureMemoText(text);
+    HoldToCapacity(cost);
+    SetMeasuredText(text, cost.longestLine);
 }
 
 void TMemo::SetMeasuredText(const UnicodeString &text, size_t longestLine,
@@ -233,6 +241,11 @@ void TMemo::Replace(size_t longestLine, const std::function<void()> &put)
 
 void TMemo::Append(const UnicodeString &text)
 {
+    // Held to the pane's capacity as the user's text is: only the last line is read.
+    const int end = m_widget->document()->characterCount() - 1;
+    if (const MemoAdmission admitted = Admits(text, end, end, end);
+        admitted != MemoAdmission::Admitted)
+        Refuse(admitted);
     HoldPaint();
     FitWrapMode(MeasureMemoText(text).longestLine, false);
     QTextCursor cursor(m_widget->document());

@@ -111,6 +111,8 @@ public:
     explicit TMemo(TForm *owner);
 
     UnicodeString Text() const;
+    // Held to the pane's capacity as a file is: EInvalidOperation "Text exceeds memo capacity",
+    // or std::bad_alloc, before any of it goes in. Lines->Add likewise.
     void SetText(UnicodeString text);
     TStrings *Lines() { return &m_lines; }
 
