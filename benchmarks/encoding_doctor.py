@@ -1,7 +1,8 @@
 """How well the encoding doctor does, side by side with the tools users already have, on text its
 models never saw: Czech sentences and paragraphs of Debian's Czech manual pages (manpages-cs);
-the neighbours' fortunes and manual pages that language-models.py left out (every fourth), and
-manual pages of languages it counted none of (manpages-pl, -de, -es, English).
+the neighbours' fortunes and manual pages that language-models.py left out (every fourth),
+manual pages of languages it counted none of (manpages-pl, -de, -es, English), and those of
+Italian, Portuguese, Romanian, Swedish, Danish, Dutch, Finnish and Turkish it left out.
 First what matters most, correct text left alone; then repairs of one and two misreadings,
 of the neighbours' text, of text that lost bytes, of text misread in part and of single words;
 then detection by length beside enca, uchardet, ICU, chardet and charset-normalizer.
@@ -93,6 +94,19 @@ def manual(language, held_out=False):
     return lines
 
 
+def pages_held_out(language, package):
+    """The lines of a language's manual pages that language-models.py did not count: all but
+    three of every four of the package's own."""
+    listed = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True).stdout.split()
+    counted = sorted(p for p in listed if p.startswith("/usr/share/man/") and p.endswith(".gz"))
+    counted = {p for i, p in enumerate(counted) if i % 4 != 3}
+    lines = []
+    for path in sorted(glob.glob(f"/usr/share/man/{language}/man*/*.gz")):
+        if path not in counted:
+            lines += troff_text(path) + [""]
+    return lines
+
+
 def fortunes(paths):
     """The fortunes language-models.py left out (every fourth)."""
     out = []
@@ -152,9 +166,19 @@ neighbours = {
                             + [" ".join(manual("es"))], "[ñáéíóú¿¡]", SENTENCES),
     "English": sentences_of([" ".join(manual(None))], ".", SENTENCES),
 }
+# Languages of the same code pages, no neighbours of Czech: left alone is all that is asked.
+others = {name: sentences_of([" ".join(pages_held_out(code, package))], "[^\x00-\x7f]", SENTENCES)
+          for name, code, package in (("Italian", "it", "manpages-it"),
+                                      ("Portuguese", "pt_BR", "manpages-pt-br"),
+                                      ("Romanian", "ro", "manpages-ro"),
+                                      ("Swedish", "sv", "manpages-sv"),
+                                      ("Danish", "da", "manpages-da"),
+                                      ("Dutch", "nl", "manpages-nl"),
+                                      ("Finnish", "fi", "manpages-fi"),
+                                      ("Turkish", "tr", "manpages-tr"))}
 print(f"cases: {len(sentences)} Czech sentences, {len(paragraphs)} paragraphs, {len(words)} "
       "words of manpages-cs; " + ", ".join(f"{len(v)} {k}" for k, v in neighbours.items())
-      + " sentences")
+      + " sentences; " + ", ".join(f"{len(v)} {k}" for k, v in others.items()))
 
 
 def repair(seen):
@@ -172,6 +196,9 @@ print(f"{'text':<26}{'left alone':>22}")
 harm = [("Czech words", words), ("Czech sentences", sentences), ("Czech paragraphs", paragraphs),
         ("Czech with a symbol", [s + random.choice(symbols) for s in sentences])]
 harm += [(name, cases) for name, cases in neighbours.items()]
+harm += [(name, cases) for name, cases in others.items()]
+harm += [("Czech with a number sign", [s + random.choice([" 20 m²", " (x²+y²)", " 3½", " 5 m³"])
+                                       for s in sentences])]
 harm += [("emoji and symbols", [random.choice(symbols).strip() + " " + s + " 👍"
                                 for s in neighbours["English"][:100]])]
 for title, cases in harm:

@@ -14,7 +14,9 @@ test_pkgs=(qt6-base-private-dev xvfb openbox xdotool wmctrl x11-utils imagemagic
            at-spi2-core python3-gi gir1.2-atspi-2.0 locales libc-l10n
            qt6-wayland sway grim wtype wl-clipboard weston
            dpkg-dev file desktop-file-utils appstream lintian recode unicode-data unicode-cldr-core gawk fortunes-cs
-           fortunes-pl fortunes-de fortunes-es fortunes-min manpages-hu manpages-fr
+           fortunes-pl fortunes-de fortunes-es fortunes-it fortunes-min manpages-hu manpages-fr
+           manpages-it manpages-pt-br manpages-ro manpages-sv manpages-da manpages-nl manpages-fi
+           manpages-tr
            orca speech-dispatcher
            clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
 bench_pkgs=(enca uchardet manpages-cs man-db libicu-dev python3-chardet python3-charset-normalizer

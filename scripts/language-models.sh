@@ -4,7 +4,9 @@
 # committed, so the build needs none of this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(fortunes-cs fortunes-pl fortunes-de fortunes-es fortunes-min manpages-hu manpages-fr python3)
+packages=(fortunes-cs fortunes-pl fortunes-de fortunes-es fortunes-it fortunes-min manpages-hu
+    manpages-fr manpages-it manpages-pt-br manpages-ro manpages-sv manpages-da manpages-nl
+    manpages-fi manpages-tr python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

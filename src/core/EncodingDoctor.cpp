@@ -985,8 +985,10 @@ std::optional<Charset> TellSingleByte(std::string_view bytes)
     // Where Windows-1252 reads it alike (German umlauts, French é), the language tells which
     // it was written in.
     const std::string_view language = languages::kLanguageNames[BestLanguage(chosen->words)];
+    constexpr std::array<std::string_view, 10> kWestEuropean = {"de", "fr", "es", "en", "it",
+                                                                 "pt", "sv", "da", "nl", "fi"};
     const bool westEuropean =
-        language == "de" || language == "fr" || language == "es" || language == "en";
+        std::find(kWestEuropean.begin(), kWestEuropean.end(), language) != kWestEuropean.end();
     if (westEuropean && readings.back().words == chosen->words)
         return Charset::Windows1252;
     return chosen->charset;

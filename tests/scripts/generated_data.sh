@@ -62,6 +62,9 @@ check czech-model.sh python3 /usr/share/games/fortunes/cs -- src/core/CzechModel
     src/core/CzechWords.inc
 check language-models.sh python3 /usr/share/games/fortunes/cs /usr/share/games/fortunes/pl \
     /usr/share/games/fortunes/de /usr/share/games/fortunes/es /usr/share/games/fortunes/fortunes \
-    /usr/share/man/hu /usr/share/man/fr -- src/core/LanguageModels.inc
+    /usr/share/games/fortunes/it /usr/share/man/hu /usr/share/man/fr \
+    /usr/share/doc/manpages-it /usr/share/doc/manpages-pt-br /usr/share/doc/manpages-ro \
+    /usr/share/doc/manpages-sv /usr/share/doc/manpages-da /usr/share/doc/manpages-nl \
+    /usr/share/doc/manpages-fi /usr/share/doc/manpages-tr -- src/core/LanguageModels.inc
 [ "$failed" -eq 0 ] || exit 1
 [ "$checked" -gt 0 ] || exit 77
