@@ -27,7 +27,9 @@ def char_class(ch):
     cp = ord(ch)
     if ch in " \t\r\n\f\v\u00a0" or cp == 0:
         return BOUNDARY
-    if "0" <= ch <= "9":
+    # Superscripts and fractions stand where digits do ("m²", "3½"); as symbols they would
+    # read as misread letters.
+    if "0" <= ch <= "9" or ch in "¹²³¼½¾":
         return DIGIT
     if cp < 0x80:
         low = ch.lower()

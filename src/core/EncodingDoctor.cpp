@@ -39,6 +39,11 @@ bool IsLetterClass(int k)
     return k >= czech::kFirstAsciiLetterClass && k <= czech::kOtherLetterClass;
 }
 
+bool IsDigitClass(char16_t c)
+{
+    return CharClass(c) == czech::kDigitClass;
+}
+
 bool IsCzechLetterClass(int k)
 {
     return k >= czech::kFirstCzechClass && k < czech::kOtherLetterClass;
@@ -158,6 +163,13 @@ bool StandsApart(char16_t c)
            || (c >= 0x2500 && c < 0x2600);
 }
 
+// A superscript digit or a fraction: it follows a number or a letter ("m²s", "3½palcová"); no
+// word starts with one, but misreadings start them so ("²ídícího", "¼íselná").
+bool IsNumberSign(char16_t c)
+{
+    return c == 0xB2 || c == 0xB3 || c == 0xB9 || (c >= 0xBC && c <= 0xBE);
+}
+
 // Looked up at once for every code unit, with what the scores need to know of each: its class,
 // whether it is a small letter, a capital past ASCII, a symbol that stands apart, or
 // odd (a control character; not U+FFFD, a place a misreading lost, which a repair may not
@@ -169,6 +181,9 @@ struct LanguageUnit
     bool upperPastAscii;
     bool apart;
     bool odd;
+    bool numberSign;
+    bool wordy;    // a letter or a digit
+    bool lowQuote; // „ or ‚, which open quotes in every language that has them
 };
 
 // A sign or a box that a word goes on from: the models, counting such signs as punctuation,
@@ -180,14 +195,17 @@ constexpr long kInsideWordCost = 2 * kOddCost;
 enum class Signs { AsPunctuation, NotInWords };
 
 // What a character costs beyond its place in the models, after the one before it: a control
-// character, a capital past ASCII after a small letter; telling a charset, a small letter after
-// a symbol that stands apart (a table's "│Název│" is no misreading; "▄berraschung" is).
-
-long OddCost(const LanguageUnit &unit, const LanguageUnit &before, Signs signs)
+// character, a capital past ASCII after a small letter, a low quote right after a word
+// ("symbolick‚", CP852's é), a small letter after a number sign that starts a word;
+// telling a charset, a small letter after a symbol that stands apart (a table's "│Název│" is no
+// misreading; "▄berraschung" is). signStarts: the one before is a number sign that starts a word.
+long OddCost(const LanguageUnit &unit, const LanguageUnit &before, bool signStarts, Signs signs)
 {
-    if (signs == Signs::NotInWords && unit.lower && before.apart)
+    if (unit.lower && (signStarts || (signs == Signs::NotInWords && before.apart)))
         return kInsideWordCost;
-    return unit.odd || (unit.upperPastAscii && before.lower) ? kOddCost : 0;
+    return unit.odd || (unit.upperPastAscii && before.lower) || (unit.lowQuote && before.wordy)
+               ? kOddCost
+               : 0;
 }
 
 const std::array<LanguageUnit, 0x10000> &LanguageUnits()
@@ -199,8 +217,15 @@ const std::array<LanguageUnit, 0x10000> &LanguageUnits()
             const int k = i < std::size(languages::kLanguageClassOf)
                               ? languages::kLanguageClassOf[i]
                               : ClassPastTable(c);
-            (*table)[i] = {static_cast<unsigned char>(k), IsLower(c), IsUpperPastAscii(c),
-                           StandsApart(c), k == languages::kControlClass && c != 0xFFFD};
+            (*table)[i] = {static_cast<unsigned char>(k),
+                           IsLower(c),
+                           IsUpperPastAscii(c),
+                           StandsApart(c),
+                           k == languages::kControlClass && c != 0xFFFD,
+                           IsNumberSign(c),
+                           k == languages::kDigitClass || k == languages::kOtherLetterClass
+                               || k >= languages::kFirstAsciiLetterClass,
+                           c == u'„' || c == u'‚'};
         }
         return table;
     }();
@@ -221,12 +246,14 @@ LanguageSums LanguageScores(std::u16string_view text, Signs signs = Signs::AsPun
     LanguageSums sums{};
     int previous = kBoundaryClass;
     const LanguageUnit *before = &units[u' '];
+    bool signStarts = false;
     for (const char16_t c : text) {
         const LanguageUnit &unit = units[c];
         const int k = unit.languageClass;
-        const long odd = OddCost(unit, *before, signs);
+        const long odd = OddCost(unit, *before, signStarts, signs);
         for (int language = 0; language < kLanguages; ++language)
             sums[static_cast<size_t>(language)] += kLanguageFollows[language][previous][k] - odd;
+        signStarts = unit.numberSign && !before->wordy;
         before = &unit;
         previous = k;
     }
@@ -243,19 +270,32 @@ long LanguageScore(std::u16string_view text, int language)
     long sum = 0;
     int previous = kBoundaryClass;
     const LanguageUnit *before = &units[u' '];
+    bool signStarts = false;
     for (const char16_t c : text) {
         const LanguageUnit &unit = units[c];
-        sum += follows[previous][unit.languageClass] - OddCost(unit, *before, Signs::AsPunctuation);
+        sum += follows[previous][unit.languageClass]
+               - OddCost(unit, *before, signStarts, Signs::AsPunctuation);
+        signStarts = unit.numberSign && !before->wordy;
         before = &unit;
         previous = unit.languageClass;
     }
     return sum + follows[previous][kBoundaryClass];
 }
 
+// The language that reads a text best, and how well.
+size_t TopLanguage(const LanguageSums &sums)
+{
+    return static_cast<size_t>(std::max_element(sums.begin(), sums.end()) - sums.begin());
+}
+
+long TopScore(const LanguageSums &sums)
+{
+    return *std::max_element(sums.begin(), sums.end());
+}
+
 long BestLanguageScore(std::u16string_view text, Signs signs = Signs::AsPunctuation)
 {
-    const LanguageSums sums = LanguageScores(text, signs);
-    return *std::max_element(sums.begin(), sums.end());
+    return TopScore(LanguageScores(text, signs));
 }
 
 // A single-byte charset both ways: the code point of each byte (a byte the charset leaves
@@ -355,8 +395,7 @@ constexpr long kSureOfByte = 200;
 // The language that reads the text best.
 int BestLanguage(std::u16string_view text)
 {
-    const LanguageSums sums = LanguageScores(text);
-    return static_cast<int>(std::max_element(sums.begin(), sums.end()) - sums.begin());
+    return static_cast<int>(TopLanguage(LanguageScores(text)));
 }
 
 // UTF-8 read as a charset that leaves some bytes undefined (Windows-1250 lacks 81 83 88 90 98)
@@ -691,18 +730,36 @@ public:
         // A repair never leaves more odd characters than it found.
         if (m_odd < 0)
             m_odd = Odd(m_seen);
-        if (repaired == m_seen || Odd(repaired) > m_odd)
+        const bool byteForByte =
+            std::none_of(chain.begin(), chain.end(),
+                         [](const Misreading &step) { return step.written == Charset::Utf8; });
+        if (repaired == m_seen || Odd(repaired) > m_odd || Foreign(repaired) > Foreign()
+            || (byteForByte && SignsPast(repaired) > SignsPast())
+            || (SeenQuotesPaired() && !QuotesPaired(repaired))
+            || LowQuotesOpen(repaired) > SeenLowQuotesOpen())
             return kNoGain;
         if (m_base == kUnasked)
             m_base = Score(m_seen);
         const long steps = static_cast<long>(chain.size() - 1) * kSecondStep;
         const long gain = Score(repaired) - m_base - steps;
-        // Or else the words tell it: one misreading, words of no other language made into words
-        // of Czech (Polish "także" is no misread "takže").
-        const bool clearGain = gain >= kLeastGain;
-        if (!clearGain && (chain.size() > 1 || !KnownWords::Tell(m_seen, repaired)))
+        if (LettersAlone(m_seen, repaired) || NumberSignsAlone(m_seen, repaired))
+            return kNoGain;
+        // Or else one misreading, and the words tell it: words of no other language made into
+        // words of Czech (Polish "także" is no misread "takže"), or a neighbour's word that reads
+        // a little more Czech repaired and far better in its own language ("Ăłrdenes").
+        bool clearGain = gain >= kLeastGain;
+        if (!clearGain && chain.size() > 1)
+            return kNoGain;
+        const bool wordsKnown = !clearGain && KnownWords::Tell(m_seen, repaired);
+        if (!clearGain && !wordsKnown && gain <= 0)
             return kNoGain;
         const ChangedWords changed(m_seen, repaired);
+        if (!clearGain && !wordsKnown) {
+            if (BestLanguageScore(changed.repaired) - BestLanguageScore(changed.seen)
+                < 2 * kLeastGain)
+                return kNoGain;
+            clearGain = true;
+        }
         const auto wordsTell = [&] {
             return chain.size() == 1 && (!clearGain || KnownWords::Tell(m_seen, repaired))
                    && (!ReadsWell(changed.seen)
@@ -717,12 +774,18 @@ public:
         if (!ReadsWell(changed.repaired)
             || (std::max(languageGain, wholeGain) < kLeastGain && !wordsTell()))
             return kNoGain;
+        // Nor may the whole read worse, however Czech its changed words look (French
+        // "polynôme" is no misread "polynůme", Italian "menù" no "mený"), unless a little
+        // worse, into words the Czech fortunes hold (technical words that read as French
+        // around "možné").
+        const long known = KnownWords(m_seen, repaired).gain;
+        if (wholeGain + steps < (known > 0 ? -kLeastGain : 0))
+            return kNoGain;
         // Of misreadings that explain a text alike, UTF-8 misread is by far the commonest; of
         // repairs that read alike, the one into words the Czech fortunes hold more ("vždy", not
         // "vědy").
         const long likely = chain.front().written == Charset::Utf8 ? kUtf8Likelier : 0;
-        return gain + std::max(languageGain, wholeGain) + likely
-               + KnownWords(m_seen, repaired).gain;
+        return gain + std::max(languageGain, wholeGain) + likely + known;
     }
 
     // For a text of Czech letters alone, which the models cannot tell from its misreading
@@ -730,7 +793,8 @@ public:
     // Czech fortunes do not hold into one they hold.
     long WordsGain(std::u16string_view repaired, const std::vector<Misreading> &chain) const
     {
-        if (chain.size() > 1 || repaired == m_seen)
+        if (chain.size() > 1 || repaired == m_seen || Foreign(repaired) > Foreign()
+            || LettersAlone(m_seen, repaired) || NumberSignsAlone(m_seen, repaired))
             return kNoGain;
         const KnownWords known(m_seen, repaired);
         if (!known.allMadeKnown || known.changed == 0)
@@ -755,12 +819,119 @@ private:
                              [](char16_t c) { return CharClass(c) == czech::kOtherClass; });
     }
 
+    // Whether all the repair changes is letters standing alone, each read as another: that
+    // tells nothing (a table of characters, "ą" by its name), and no Czech word is one letter
+    // past ASCII. UTF-8 misread shows in two ("Ă\u00A0" for French "à").
+    static bool LettersAlone(std::u16string_view seen, std::u16string_view repaired)
+    {
+        bool alone = true;
+        ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
+            alone = alone && (word == other || (word.size() == 1 && other.size() == 1));
+        });
+        return alone;
+    }
+
+    // Whether all the repair changes is words with a number sign where it stands, after an
+    // ASCII letter or a digit ("5 m³", "x²"): Czech misread so ("mě" in Kamenický read as
+    // CP852) has other words changed too. (UTF-8 misread puts them after its own letters:
+    // "Å¾", "Ã½".)
+    static bool NumberSignsAlone(std::u16string_view seen, std::u16string_view repaired)
+    {
+        const auto letter = [](char16_t c) { return IsLetterClass(CharClass(c)); };
+        const auto signInPlace = [&](std::u16string_view word) {
+            for (size_t i = 1; i < word.size(); ++i)
+                if (IsNumberSign(word[i]) && word[i - 1] < 0x80
+                    && (letter(word[i - 1]) || IsDigitClass(word[i - 1]))
+                    && (i + 1 == word.size() || !letter(word[i + 1])))
+                    return true;
+            return false;
+        };
+        bool alone = true;
+        ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
+            alone = alone && (word == other || signInPlace(word));
+        });
+        return alone;
+    }
+
+    // Signs past ASCII: a repair between code pages of a byte a character makes letters of
+    // them, never signs of letters ("également à" is no misread "‚galement …"); UTF-8 read
+    // as one makes letters of signs ("Âť" of "»").
+    static long SignsPast(std::u16string_view text)
+    {
+        return std::count_if(text.begin(), text.end(),
+                             [](char16_t c) { return c >= 0x80 && !IsLetterClass(CharClass(c)); });
+    }
+    long SignsPast() const
+    {
+        if (m_signs < 0)
+            m_signs = SignsPast(m_seen);
+        return m_signs;
+    }
+
+    // Whether the text's guillemets or low-high quotes pair up: text written so ("»private«,
+    // »vepa«") was not misread, or not into quotes that pair.
+    static bool QuotesPaired(std::u16string_view text)
+    {
+        const auto paired = [&](char16_t open, char16_t close) {
+            const auto opened = std::count(text.begin(), text.end(), open);
+            return opened > 0 && opened == std::count(text.begin(), text.end(), close);
+        };
+        return paired(u'»', u'«') || paired(u'„', u'“');
+    }
+    // Low quotes that no high one closes: a repair opens none ("Írta és", Hungarian, is no
+    // misread "Örta ‚s").
+    static long LowQuotesOpen(std::u16string_view text)
+    {
+        const auto count = [&](std::u16string_view of) {
+            return std::count_if(text.begin(), text.end(), [&](char16_t c) {
+                return of.find(c) != std::u16string_view::npos;
+            });
+        };
+        return std::max<long>(0, count(u"„") - count(u"“”"))
+               + std::max<long>(0, count(u"‚") - count(u"‘’"));
+    }
+
+    long SeenLowQuotesOpen() const
+    {
+        if (m_lowOpen < 0)
+            m_lowOpen = LowQuotesOpen(m_seen);
+        return m_lowOpen;
+    }
+
+    bool SeenQuotesPaired() const
+    {
+        if (m_quotes < 0)
+            m_quotes = QuotesPaired(m_seen) ? 1 : 0;
+        return m_quotes == 1;
+    }
+
+    // Latin letters none of the languages write ("ƈrdenes" is no repair of "Ăłrdenes", where
+    // "órdenes" is): a repair brings none that the text did not have. Other scripts are left
+    // to the models (a Russian name in a Czech text).
+    static long Foreign(std::u16string_view text)
+    {
+        return std::count_if(text.begin(), text.end(), [](char16_t c) {
+            return c < std::size(languages::kLanguageClassOf)
+                   && languages::kLanguageClassOf[c] == languages::kOtherLetterClass;
+        });
+    }
+    long Foreign() const
+    {
+        if (m_foreign < 0)
+            m_foreign = Foreign(m_seen);
+        return m_foreign;
+    }
+
     std::u16string_view m_seen;
     // How Czech the text reads as it stands, and its odd characters: asked for once, if at all
     // (plain numbers: GCC 12 warns of optionals here that cannot be unset when read).
     static constexpr long kUnasked = std::numeric_limits<long>::min();
     mutable long m_base = kUnasked;
     mutable long m_odd = -1;
+    mutable long m_foreign = -1;
+    mutable int m_quotes = -1;
+    mutable long m_signs = -1;
+    mutable long m_lowOpen = -1;
 };
 
 // A line of text and the break that ends it (none for the last).
@@ -783,6 +954,29 @@ void ForEachLine(std::u16string_view text, Each each)
         each(Line{text.substr(start, end - start), text.substr(end, next - end)});
         start = next;
     }
+}
+
+// Whether all the text has past ASCII is signs, each where signs stand ("20 m²", "± 5 %",
+// "20 °C", "x²+y²"): apart from words, or a number sign after a letter or a digit ("m²s"). A
+// misreading of Czech leaves letters, or signs in words ("Kdy§", "z\u00A0pis", "²ídícího").
+bool SignsInPlace(std::u16string_view text)
+{
+    const auto letter = [](char16_t c) { return IsLetterClass(CharClass(c)); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80)
+            continue;
+        if (letter(c))
+            return false;
+        const char16_t before = i > 0 ? text[i - 1] : u' ';
+        const char16_t after = i + 1 < text.size() ? text[i + 1] : u' ';
+        const bool inPlace = IsNumberSign(c)
+                                 ? !letter(after) || letter(before) || IsDigitClass(before)
+                                 : !letter(before) && !(letter(after) && IsLower(after));
+        if (!inPlace)
+            return false;
+    }
+    return true;
 }
 
 // Lines of the sample that a plan learns from, at most.
@@ -929,12 +1123,15 @@ std::optional<Charset> TellSingleByte(std::string_view bytes)
         std::max_element(readings.begin(), readings.end(),
                          [](const Reading &a, const Reading &b) { return a.score < b.score; });
     auto chosen = best;
-    // A text that tells its language by itself: words of ASCII letters around what differs (a
-    // file name does not).
-    constexpr size_t kTellingWords = 3;
+    // A text that tells its language by itself: words of ASCII letters around what differs,
+    // punctuation after them or not ("Camilo José Cela."; a file name does not).
+    constexpr size_t kTellingWords = 2;
     size_t asciiWords = 0;
     ForEachWordPair(judged, judged, [&](std::string_view word, std::string_view) {
         const auto letter = [](char b) { return b > 0 && IsLetterClass(CharClass(char16_t(b))); };
+        while (!word.empty()
+               && std::string_view(",.;:!?)\"'").find(word.back()) != std::string_view::npos)
+            word.remove_suffix(1);
         asciiWords += word.size() > 1 && std::all_of(word.begin(), word.end(), letter) ? 1 : 0;
     });
     const bool telling = asciiWords >= kTellingWords;
@@ -947,15 +1144,34 @@ std::optional<Charset> TellSingleByte(std::string_view bytes)
         if (own != readings.end() && best->score - own->score < kLeastGain) {
             bool otherLanguage = false;
             if (telling && own != best) {
-                const LanguageSums &whole = best->Whole();
-                const auto top = std::max_element(whole.begin(), whole.end());
                 const long ownCzech =
                     std::max(own->Whole()[kCzechLanguage], own->Whole()[kSlovakLanguage]);
-                otherLanguage = static_cast<size_t>(top - whole.begin()) > kSlovakLanguage
-                                && *top - ownCzech >= kLeastGain;
+                otherLanguage = TopLanguage(best->Whole()) > kSlovakLanguage
+                                && TopScore(best->Whole()) - ownCzech >= kLeastGain;
             }
-            if (!otherLanguage)
-                chosen = own;
+            chosen = otherLanguage ? best : own;
+            // Or a reading of letters the languages write that the whole text's own language
+            // reads clearly better than any reads Czech's ("sé un reloco", not Mac CE's
+            // Slovak-looking "sť"; no "systΘm·" that reads as Turkish better than "systémů"
+            // does as anything among technical words).
+            if (telling && !otherLanguage) {
+                const long ownTop = TopScore(own->Whole());
+                const auto lettersOnly = [](std::u16string_view words) {
+                    return std::all_of(words.begin(), words.end(), [](char16_t c) {
+                        return c < 0x80
+                               || (c < std::size(languages::kLanguageClassOf)
+                                   && languages::kLanguageClassOf[c]
+                                          >= languages::kFirstAsciiLetterClass);
+                    });
+                };
+                for (auto r = readings.begin(); r != readings.end(); ++r) {
+                    const long top = TopScore(r->Whole());
+                    if (r->words != own->words && lettersOnly(r->words)
+                        && TopLanguage(r->Whole()) > kSlovakLanguage && top - ownTop >= kLeastGain
+                        && (chosen == own || top > TopScore(chosen->Whole())))
+                        chosen = r;
+                }
+            }
         }
     } else {
         if (best->words.empty() || !ReadsWell(best->words))
@@ -974,19 +1190,31 @@ std::optional<Charset> TellSingleByte(std::string_view bytes)
         };
         chosen = clearly([](const Reading &r) { return r.score; });
         if (chosen == readings.end() && telling) {
-            const LanguageSums &whole = best->Whole();
-            const auto language =
-                static_cast<size_t>(std::max_element(whole.begin(), whole.end()) - whole.begin());
+            const size_t language = TopLanguage(best->Whole());
             chosen = clearly([&](const Reading &r) { return r.Whole()[language]; });
         }
-        if (chosen == readings.end())
-            return std::nullopt;
+        // Nothing tells them apart clearly ("Aus Überzeugung", where Mac CE reads a quote,
+        // "‹berzeugung"): West European text is written in Windows-1252 far more than in any
+        // other, so where its reading reads best of all, in a language of its own, it is that.
+        if (chosen == readings.end()) {
+            const Reading &windows = readings.back();
+            const long top = TopScore(windows.Whole());
+            const bool best = std::all_of(readings.begin(), readings.end(), [&](const Reading &r) {
+                return r.words == windows.words || TopScore(r.Whole()) < top;
+            });
+            if (TopLanguage(windows.Whole()) <= kSlovakLanguage || !best
+                || !ReadsWell(windows.words))
+                return std::nullopt;
+            chosen = readings.end() - 1;
+        }
     }
     // Where Windows-1252 reads it alike (German umlauts, French é), the language tells which
     // it was written in.
-    const std::string_view language = languages::kLanguageNames[BestLanguage(chosen->words)];
+    const std::string_view language =
+        languages::kLanguageNames[telling ? TopLanguage(chosen->Whole())
+                                          : static_cast<size_t>(BestLanguage(chosen->words))];
     constexpr std::array<std::string_view, 10> kWestEuropean = {"de", "fr", "es", "en", "it",
-                                                                 "pt", "sv", "da", "nl", "fi"};
+                                                                "pt", "sv", "da", "nl", "fi"};
     const bool westEuropean =
         std::find(kWestEuropean.begin(), kWestEuropean.end(), language) != kWestEuropean.end();
     if (westEuropean && readings.back().words == chosen->words)
@@ -1024,7 +1252,7 @@ UndoMisreadings(UnicodeString seen, const std::vector<Misreading> &chain, size_t
 std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most)
 {
     const std::u16string sample = Sample(seen);
-    if (!HasNonAscii(sample))
+    if (!HasNonAscii(sample) || SignsInPlace(sample))
         return {};
     // The model knows Czech alone: German text is left to be German.
     if (LooksGerman(sample))

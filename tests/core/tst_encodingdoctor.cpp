@@ -105,6 +105,27 @@ private slots:
         QTest::newRow("German, Windows-1252, one umlaut")
             << QByteArray("Mit letzter Kraft robbt er sich in die N\xE4he seines Herrn.")
             << "CP1252";
+        // Mac CE reads a quote ("‹berzeugung") and a Slovak-looking "sť", "Josť", and CP852
+        // "Útendu": the sentence's own words tell.
+        QTest::newRow("German, Windows-1252, an umlaut only at a word's start")
+            << QByteArray("Aus \xDC"
+                          "berzeugung schweigen ist die freiwillige Art.")
+            << "CP1252";
+        QTest::newRow("German, Windows-1252, guillemets alone")
+            << QByteArray("\xBB%systemd_postun_with_restart\xAB erwartet die neu zu startenden "
+                          "Units.")
+            << "CP1252";
+        QTest::newRow("Spanish, Windows-1252, a word Slovak could end with")
+            << QByteArray("Si no quieres ser un recuerdo, s\xE9 un reloco.") << "CP1252";
+        QTest::newRow("Spanish, Windows-1252, a name")
+            << QByteArray("-- Camilo Jos\xE9 Cela.") << "CP1252";
+        QTest::newRow("French, Windows-1252, a capital in CP852")
+            << QByteArray("-x, --extended Afficher la sortie au format \xE9tendu.") << "CP1252";
+        QTest::newRow("Italian, Windows-1252")
+            << QByteArray("Con questo pacchetto \xE8 disponibile il supporto, per\xF2 non sempre.")
+            << "CP1252";
+        QTest::newRow("Swedish, Windows-1252")
+            << QByteArray("Om samma objekt anges flera g\xE5nger p\xE5 kommandoraden.") << "CP1252";
         QTest::newRow("one byte") << QByteArray("\xE1") << "";
     }
 
@@ -165,6 +186,22 @@ private slots:
             << QString::fromUtf8("Level 3 VÜechny znaky")
             << QString::fromUtf8("Level 3 Všechny znaky")
             << QString::fromUtf8("Windows-1250 čtené jako CP852");
+        // A letter of Spanish the Czech model barely tells from the misreading; never a letter
+        // none of the languages write (CP852 reads the same bytes as "ƈrdenes").
+        QTest::newRow("a neighbour's word with one letter misread")
+            << QString::fromUtf8("Esto se conoce como un grupo de Ăłrdenes.")
+            << QString::fromUtf8("Esto se conoce como un grupo de órdenes.")
+            << QString::fromUtf8("UTF-8 čtené jako Windows-1250");
+        // Hungarian, not a second misreading into "Örta ‚s" (a low quote nothing closes).
+        QTest::newRow("a neighbour's capital and accent")
+            << QString::fromUtf8("ĂŤrta David MacKenzie Ă©s Jim Meyering.")
+            << QString::fromUtf8("Írta David MacKenzie és Jim Meyering.")
+            << QString::fromUtf8("UTF-8 čtené jako Windows-1250");
+        // No word starts with a superscript ("m²" is right where it stands).
+        QTest::newRow("a number sign that starts a word")
+            << QString::fromUtf8("Odpojí volající proces od jeho ²ídícího terminálu.")
+            << QString::fromUtf8("Odpojí volající proces od jeho řídícího terminálu.")
+            << QString::fromUtf8("CP852 čtené jako Kamenický"); // reads it alike the other way
         QTest::newRow("the start the issue shows")
             << QString::fromUtf8("PĹ™Ă\u00ADliĹˇ ĹľluĹĄouÄŤkĂ˝")
             << QString::fromUtf8("Příliš žluťoučký")
@@ -185,7 +222,14 @@ private slots:
         const char *const right[] = {"Kiedy urządzenia USB mają być odrzucane",
                                      "El daño fue grave, ¿verdad?",
                                      "Les sociétés françaises",
+                                     "En utilisant le polynôme de IEEE-802.3 (Ethernet).",
                                      "Der »robots.txt« wird geladen",
+                                     "»private«, »vepa«, »bridge«, »passthru« und »source«.",
+                                     "Con questo pacchetto è disponibile il supporto",
+                                     "Oplist navnene på alle Vim-servere som der kan findes.",
+                                     "Om samma objekt anges flera gånger på kommandoraden",
+                                     "Não foi possível abrir o arquivo",
+                                     "Nu s-a putut deschide fișierul",
                                      "Soll der gewählte Monat unveränderlich sein?",
                                      "Bol to veľmi pekný deň",
                                      "Árvíztűrő tükörfúrógép",
@@ -194,6 +238,9 @@ private slots:
                                      "Teplota 20 °C, (®) značka",
                                      "Ahoj 😀 jak se máš?",
                                      "Platí x≤y pro každé číslo",
+                                     "Plocha je 20 m²",
+                                     "Zprávy v Unicode, objem 5 m³",
+                                     "x²+y² = 3½",
                                      "│Název│Velikost│",
                                      "dvojkový souborový výpis",
                                      "přípona, jejímž připojením ke jménu"};
