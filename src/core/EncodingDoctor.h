@@ -38,9 +38,10 @@ struct CharsetGuess
 CharsetGuess GuessCharset(std::string_view bytes);
 
 // The single-byte charset that bytes without a byte-order mark, neither ASCII nor UTF-8, were
-// written in: Czech's (GuessCharset), or that of a neighbour's text (Windows-1252 for German,
-// French or Spanish; Windows-1250 or ISO 8859-2 for Polish or Hungarian) where that reads
-// clearly better; nullopt where it cannot be told.
+// written in: Czech's (GuessCharset), or that of another language's text (Windows-1252 for
+// German, French, Spanish, Italian, Portuguese, Dutch or a Nordic language; Windows-1250 or
+// ISO 8859-2 for Polish or Hungarian) where that reads clearly better, or, where no reading is
+// clearly best, Windows-1252's if it reads best; nullopt where it cannot be told.
 std::optional<Charset> TellSingleByte(std::string_view bytes);
 
 // A text written in one encoding and read as another.
