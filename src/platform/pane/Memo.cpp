@@ -49,14 +49,11 @@ constexpr char kBeyondCapacity[] = "Text exceeds memo capacity";
     throw EInvalidOperation(kBeyondCapacity);
 }
 
-// A whole text is held to the pane's capacity before any of it goes in, and to the memory the
-// program can take: Qt's document does not survive running out of it.
+// A whole text is held to what the pane admits before any of it goes in.
 void HoldToCapacity(const MemoCost &cost)
 {
-    if (!FitsMemo(cost))
-        Refuse(MemoAdmission::BeyondCapacity);
-    if (MemoBytes(cost) > MemoryRoom())
-        Refuse(MemoAdmission::OutOfMemory);
+    if (const MemoAdmission why = AdmitWholeText(cost); why != MemoAdmission::Admitted)
+        Refuse(why);
 }
 constexpr char kDuringWork[] = "Cannot change the text while a long operation is in progress";
 

@@ -4,6 +4,7 @@
 #include "MemoLayout.h"
 
 #include "MemoText.h"
+#include "MemoryRoom.h"
 #include "QtBridge.h"
 #include "TextCodec.h"
 
@@ -213,10 +214,19 @@ void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPre
     cursor.endEditBlock();
 }
 
+MemoAdmission AdmitWholeText(const MemoCost &cost)
+{
+    if (!FitsMemo(cost))
+        return MemoAdmission::BeyondCapacity;
+    if (MemoBytes(cost) > MemoryRoom())
+        return MemoAdmission::OutOfMemory;
+    return MemoAdmission::Admitted;
+}
+
 std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file)
 {
     const MemoCost &cost = file.Cost();
-    if (cost.hiddenRuns != 0)
+    if (cost.hiddenRuns != 0 || AdmitWholeText(cost) != MemoAdmission::Admitted)
         return std::nullopt;
     // Room for sixteen units more lets the decoder write sixteen at a time up to the end.
     constexpr qsizetype kSlack = 16;

@@ -9,7 +9,9 @@
 //
 // The rule: text goes into a memo's document through InsertMemoText alone, which maps it to
 // what the document shows, or as a whole file's text that the document shows as it is
-// (MemoShownText). Whatever else changes the document (a path of Qt's that nobody
+// (MemoShownText); either only once the pane admits it (AdmitWholeText, or the widget's Admit
+// for an edit). ShowAsText puts no text in: it shows units already there the other way, one
+// for one. Whatever else changes the document (a path of Qt's that nobody
 // listed) is mended before Qt lays the change out (MemoLayout.h): what it put in raw is shown as
 // the pane shows it, so no control character passes for itself and no cluster reaches Qt's
 // shaper longer than MemoLongestCluster.
@@ -37,9 +39,14 @@ using MemoProgress = std::function<void(double done)>;
 void InsertMemoText(QTextCursor &cursor, const UnicodeString &text, bool joinPrevious = false,
                     const MemoProgress &progress = {});
 
+// Whether a pane takes a whole text of that cost: within its capacity (FitsMemo) and the memory
+// the program can take (Qt's document does not survive running out of it).
+MemoAdmission AdmitWholeText(const MemoCost &cost);
+
 // A whole file's text decoded straight into what a document shows of it, where that is the text
 // itself with each line break one LF: the pane shows every unit of it as itself. Only
-// DecodeShownFile makes one, so the text goes in as it is with no walk over it.
+// DecodeShownFile makes one, of a text the pane admits, so the text goes in as it is with no
+// walk over it and no check.
 class MemoShownText
 {
 public:
@@ -52,8 +59,8 @@ private:
 };
 
 // The text of a file's bytes (DecodeText's) as a MemoShownText; nothing where the pane shows
-// some of it as symbols (its cost counts runs of them), or where it is not whole (ill-formed
-// UTF-8, cut at a U+0000).
+// some of it as symbols (its cost counts runs of them), where it is not whole (ill-formed
+// UTF-8, cut at a U+0000), or where the pane does not admit it (AdmitWholeText).
 std::optional<MemoShownText> DecodeShownFile(const MeasuredFile &file);
 
 // Makes the document hold that text alone, as one step that cannot be undone: as the document's
@@ -82,7 +89,9 @@ MemoCost MeasureMemoDocument(const QTextDocument &document, bool counted);
 
 // Makes what the block shows from `from` on what its text shows, its line standing as `walk`
 // before `from` (MemoLineWalk). Gives whether anything had to change; changes it only where
-// `editor` is given. The door and the layout's mending (MemoLayout) follow this one walk.
+// `editor` is given: each unit shown the other way in its place, the text and its length as
+// they were, so nothing is admitted anew. The door and the layout's mending (MemoLayout)
+// follow this one walk.
 bool ShowAsText(const QTextBlock &block, int from, MemoLineWalk walk, QTextCursor *editor);
 
 // The clipboard's type for a memo's exact text, in UTF-16 little endian: a lone CR or LF stays
