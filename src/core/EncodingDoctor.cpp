@@ -170,6 +170,13 @@ bool IsNumberSign(char16_t c)
     return c == 0xB2 || c == 0xB3 || c == 0xB9 || (c >= 0xBC && c <= 0xBE);
 }
 
+// Whether a number sign after this stands where number signs do: after an ASCII letter or a
+// digit ("m²", "3½"; UTF-8 misread puts them after its own letters, "Å¾", "Ã½").
+bool NumberSignAfterWord(char16_t before)
+{
+    return before < 0x80 && (IsLetterClass(CharClass(before)) || IsDigitClass(before));
+}
+
 // Looked up at once for every code unit, with what the scores need to know of each: its class,
 // whether it is a small letter, a capital past ASCII, a symbol that stands apart, or
 // odd (a control character; not U+FFFD, a place a misreading lost, which a repair may not
@@ -831,17 +838,14 @@ private:
         return alone;
     }
 
-    // Whether all the repair changes is words with a number sign where it stands, after an
-    // ASCII letter or a digit ("5 m³", "x²"): Czech misread so ("mě" in Kamenický read as
-    // CP852) has other words changed too. (UTF-8 misread puts them after its own letters:
-    // "Å¾", "Ã½".)
+    // Whether all the repair changes is words with a number sign where it stands ("5 m³",
+    // "x²"): Czech misread so ("mě" in Kamenický read as CP852) has other words changed too.
     static bool NumberSignsAlone(std::u16string_view seen, std::u16string_view repaired)
     {
         const auto letter = [](char16_t c) { return IsLetterClass(CharClass(c)); };
         const auto signInPlace = [&](std::u16string_view word) {
             for (size_t i = 1; i < word.size(); ++i)
-                if (IsNumberSign(word[i]) && word[i - 1] < 0x80
-                    && (letter(word[i - 1]) || IsDigitClass(word[i - 1]))
+                if (IsNumberSign(word[i]) && NumberSignAfterWord(word[i - 1])
                     && (i + 1 == word.size() || !letter(word[i + 1])))
                     return true;
             return false;
@@ -971,7 +975,7 @@ bool SignsInPlace(std::u16string_view text)
         const char16_t before = i > 0 ? text[i - 1] : u' ';
         const char16_t after = i + 1 < text.size() ? text[i + 1] : u' ';
         const bool inPlace = IsNumberSign(c)
-                                 ? !letter(after) || letter(before) || IsDigitClass(before)
+                                 ? !letter(after) || NumberSignAfterWord(before)
                                  : !letter(before) && !(letter(after) && IsLower(after));
         if (!inPlace)
             return false;
