@@ -1,0 +1,105 @@
+#include "EncodingDoctor.h"
+
+#include "Judge.h"
+#include "Misreadings.h"
+#include "Models.h"
+#include "Words.h"
+
+#include <algorithm>
+
+using namespace doctor;
+
+bool LooksMisread(const UnicodeString &seen)
+{
+    const std::u16string sample = Sample(seen);
+    const ChangedWords words(sample, sample);
+    return !words.seen.empty() && !ReadsWell(words.seen);
+}
+
+std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most)
+{
+    const std::u16string sample = Sample(seen);
+    if (!HasNonAscii(sample) || SignsInPlace(sample))
+        return {};
+    // The model knows Czech alone: German text is left to be German.
+    if (LooksGerman(sample))
+        return {};
+    // Nor does a text of Czech letters look misread to the models: a misreading leaves other
+    // characters, or capitals after small letters ("systÚmu", "takÚ": CP1250's é read as
+    // CP852). Such a text is repaired only where the words tell (WordsGain).
+    const auto czech = [](char16_t c) { return c < 0x80 || IsCzechLetterClass(CharClass(c)); };
+    const auto capitalAfterSmall = [](char16_t before, char16_t c) {
+        return IsLower(before) && IsUpperPastAscii(c);
+    };
+    const bool czechLetters =
+        std::all_of(sample.begin(), sample.end(), czech)
+        && std::adjacent_find(sample.begin(), sample.end(), capitalAfterSmall) == sample.end();
+    struct Candidate
+    {
+        std::vector<Misreading> chain;
+        UnicodeString text;
+        long gain;
+        size_t unrestored; // places a misreading lost that the repair leaves U+FFFD
+    };
+    std::vector<Candidate> found;
+    const Judge judge(sample);
+    const auto consider = [&](std::vector<Misreading> chain, UnicodeString text,
+                              size_t unrestored) {
+        const long gain = czechLetters ? judge.WordsGain(text, chain) : judge.Gain(text, chain);
+        if (gain != kNoGain)
+            found.push_back({std::move(chain), std::move(text), gain, unrestored});
+    };
+    for (const Charset read : kRead) {
+        for (const Charset written : kWritten) {
+            if (read == written)
+                continue;
+            // The last misreading is undone first.
+            size_t lostOnce = 0;
+            const std::optional<UnicodeString> once = Undo(sample, {written, read}, lostOnce);
+            if (!once || *once == sample)
+                continue;
+            consider({{written, read}}, *once, lostOnce);
+            if (!HasNonAscii(*once))
+                continue;
+            for (const Charset firstRead : kRead) {
+                for (const Charset firstWritten : kWritten) {
+                    if (firstRead == firstWritten)
+                        continue;
+                    size_t lost = lostOnce;
+                    if (std::optional<UnicodeString> twice =
+                            Undo(*once, {firstWritten, firstRead}, lost))
+                        consider({{firstWritten, firstRead}, {written, read}}, std::move(*twice),
+                                 lost);
+                }
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.gain > b.gain; });
+    // How the text starts, cut at a space: what the repairs are told apart by.
+    constexpr size_t kStart = 256;
+    std::u16string_view head(seen);
+    if (head.size() > kStart) {
+        size_t cut = kStart;
+        while (cut > 0 && !IsAsciiSpace(head[cut]))
+            --cut;
+        head = head.substr(0, cut > 0 ? cut : kStart);
+    }
+    std::vector<EncodingRepair> repairs;
+    std::vector<const UnicodeString *> kept; // the sample as each repair reads it
+    for (const Candidate &candidate : found) {
+        // Others are offered where they explain the text nearly as well as the best.
+        if (repairs.size() >= most || 2 * candidate.gain < found.front().gain)
+            break;
+        // Chains that read the sample alike are one.
+        if (std::any_of(kept.begin(), kept.end(),
+                        [&](const UnicodeString *text) { return *text == candidate.text; }))
+            continue;
+        std::optional<UnicodeString> start = UndoMisreadings(UnicodeString(head), candidate.chain);
+        if (!start)
+            continue;
+        kept.push_back(&candidate.text);
+        repairs.push_back({candidate.chain, std::move(*start), candidate.unrestored});
+    }
+    return repairs;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The code pages both ways and the misreadings between them: a text written back in the charset
+// it was read as, and read as the one it was written in.
+
+#include "EncodingDoctor.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace doctor {
+
+// The text's characters in the charset's bytes; false where one has none there.
+bool Encode(std::u16string_view text, Charset charset, std::string &bytes);
+// The bytes read in the charset; false for invalid UTF-8 (a single-byte charset reads any).
+bool Decode(std::string_view bytes, Charset charset, UnicodeString &text);
+
+// The text before the misreading, counting in `unrestored` the places where a byte it lost
+// cannot be told; nullopt where this misreading cannot have made it.
+std::optional<UnicodeString> Undo(const UnicodeString &text, Misreading misreading,
+                                  size_t &unrestored);
+
+// What Czech text is written in, and what it is read as.
+constexpr std::array<Charset, 6> kWritten = {Charset::Utf8,      Charset::Windows1250,
+                                             Charset::Iso8859_2, Charset::Cp852,
+                                             Charset::Kamenicky, Charset::MacCe};
+constexpr std::array<Charset, 9> kRead = {
+    Charset::Utf8,  Charset::Windows1250, Charset::Iso8859_2, Charset::Cp852, Charset::Kamenicky,
+    Charset::MacCe, Charset::Windows1252, Charset::Iso8859_1, Charset::Cp437};
+
+} // namespace doctor
