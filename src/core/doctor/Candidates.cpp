@@ -9,6 +9,30 @@
 
 using namespace doctor;
 
+namespace {
+
+// The evidence of a repair: the characters past ASCII in the words it changes, and its gain over
+// the text as it stands.
+Evidence Weigh(std::u16string_view seen, std::u16string_view repaired,
+               const std::vector<Misreading> &chain, long gain)
+{
+    Evidence evidence;
+    evidence.kind =
+        std::any_of(chain.begin(), chain.end(),
+                    [](const Misreading &step) { return step.written == Charset::Utf8; })
+            ? Evidence::Kind::Utf8
+            : Evidence::Kind::OneByte;
+    ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
+        if (word != other)
+            evidence.characters += static_cast<size_t>(
+                std::count_if(word.begin(), word.end(), [](char16_t c) { return c >= 0x80; }));
+    });
+    evidence.lead = gain;
+    return evidence;
+}
+
+} // namespace
+
 bool LooksMisread(const UnicodeString &seen)
 {
     const std::u16string sample = Sample(seen);
@@ -18,12 +42,18 @@ bool LooksMisread(const UnicodeString &seen)
 
 std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most)
 {
+    return WeighRepairs(seen, most).repairs;
+}
+
+EncodingVerdict WeighRepairs(const UnicodeString &seen, size_t most, bool abstain)
+{
+    EncodingVerdict verdict;
     const std::u16string sample = Sample(seen);
     if (!HasNonAscii(sample) || SignsInPlace(sample))
-        return {};
+        return verdict;
     // The model knows Czech alone: German text is left to be German.
     if (LooksGerman(sample))
-        return {};
+        return verdict;
     // Nor does a text of Czech letters look misread to the models: a misreading leaves other
     // characters, or capitals after small letters ("systÚmu", "takÚ": CP1250's é read as
     // CP852). Such a text is repaired only where the words tell (WordsGain).
@@ -76,6 +106,19 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Candidate &a, const Candidate &b) { return a.gain > b.gain; });
+    if (found.empty())
+        return verdict;
+    verdict.evidence = Weigh(sample, found.front().text, found.front().chain, found.front().gain);
+    for (const Candidate &other : found)
+        if (other.text != found.front().text) {
+            verdict.evidence.lead =
+                std::min(verdict.evidence.lead, found.front().gain - other.gain);
+            break;
+        }
+    if (abstain && !EvidenceSuffices(verdict.evidence)) {
+        verdict.cannotTell = true;
+        return verdict;
+    }
     // How the text starts, cut at a space: what the repairs are told apart by.
     constexpr size_t kStart = 256;
     std::u16string_view head(seen);
@@ -85,11 +128,10 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
             --cut;
         head = head.substr(0, cut > 0 ? cut : kStart);
     }
-    std::vector<EncodingRepair> repairs;
     std::vector<const UnicodeString *> kept; // the sample as each repair reads it
     for (const Candidate &candidate : found) {
         // Others are offered where they explain the text nearly as well as the best.
-        if (repairs.size() >= most || 2 * candidate.gain < found.front().gain)
+        if (verdict.repairs.size() >= most || 2 * candidate.gain < found.front().gain)
             break;
         // Chains that read the sample alike are one.
         if (std::any_of(kept.begin(), kept.end(),
@@ -99,7 +141,7 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
         if (!start)
             continue;
         kept.push_back(&candidate.text);
-        repairs.push_back({candidate.chain, std::move(*start), candidate.unrestored});
+        verdict.repairs.push_back({candidate.chain, std::move(*start), candidate.unrestored});
     }
-    return repairs;
+    return verdict;
 }

@@ -13,6 +13,13 @@
 
 using namespace doctor;
 
+namespace {
+
+// Where every reading is alike, no rival: the margin is as wide as any.
+constexpr long kNoRival = 100000;
+
+} // namespace
+
 CharsetGuess GuessCharset(std::string_view bytes)
 {
     // A long text is judged by its first quarter MiB, cut where a character starts.
@@ -45,8 +52,6 @@ CharsetGuess GuessCharset(std::string_view bytes)
     const auto best =
         std::max_element(readings.begin(), readings.end(),
                          [](const Reading &a, const Reading &b) { return a.score < b.score; });
-    // Where every reading is alike, no rival: the margin is as wide as any.
-    constexpr long kNoRival = 100000;
     long second = best->score - kNoRival;
     for (const Reading &reading : readings)
         if (&reading != &*best && reading.text != best->text)
@@ -73,7 +78,7 @@ CharsetGuess GuessCharset(std::string_view bytes)
     return guess;
 }
 
-std::optional<Charset> TellSingleByte(std::string_view bytes)
+std::optional<Charset> TellSingleByte(std::string_view bytes, Evidence *weighed, bool abstain)
 {
     const CharsetGuess czech = GuessCharset(bytes);
     // Each reading is judged in the language that reads it best, by its words past ASCII.
@@ -196,6 +201,24 @@ std::optional<Charset> TellSingleByte(std::string_view bytes)
                                                                 "pt", "sv", "da", "nl", "fi"};
     const bool westEuropean =
         std::find(kWestEuropean.begin(), kWestEuropean.end(), language) != kWestEuropean.end();
+    // What the answer rests on: the bytes past ASCII, and how much better its words read than
+    // any other reading's.
+    Evidence evidence{Evidence::Kind::Charset, 0, kNoRival};
+    evidence.characters = static_cast<size_t>(
+        std::count_if(judged.begin(), judged.end(), [](char b) { return (b & 0x80) != 0; }));
+    // How much better its words read than any other reading's, or the whole text in its best
+    // language.
+    long words = kNoRival, whole = kNoRival;
+    for (const Reading &reading : readings)
+        if (reading.words != chosen->words) {
+            words = std::min(words, chosen->score - reading.score);
+            whole = std::min(whole, TopScore(chosen->Whole()) - TopScore(reading.Whole()));
+        }
+    evidence.lead = std::max(words, whole);
+    if (weighed)
+        *weighed = evidence;
+    if (abstain && !EvidenceSuffices(evidence))
+        return std::nullopt;
     if (westEuropean && readings.back().words == chosen->words)
         return Charset::Windows1252;
     return chosen->charset;

@@ -37,12 +37,32 @@ struct CharsetGuess
 };
 CharsetGuess GuessCharset(std::string_view bytes);
 
+// What an answer of the doctor rests on: how many characters past ASCII tell it (in the words a
+// repair changes; telling a charset, the bytes past ASCII) and by how much, in hundredths of the
+// natural logarithm of a likelihood, it leads the next best answer, the text as it stands among
+// them. An answer whose evidence does not suffice is not given: the doctor abstains.
+struct Evidence
+{
+    enum class Kind {
+        Utf8,    // a repair that undoes UTF-8 misread: its bytes make valid UTF-8 again
+        OneByte, // a repair between charsets of a byte a character
+        Charset, // the charset bytes were written in
+    };
+    Kind kind = Kind::OneByte;
+    size_t characters = 0;
+    long lead = 0;
+};
+bool EvidenceSuffices(const Evidence &evidence);
+
 // The single-byte charset that bytes without a byte-order mark, neither ASCII nor UTF-8, were
 // written in: Czech's (GuessCharset), or that of another language's text (Windows-1252 for
 // German, French, Spanish, Italian, Portuguese, Dutch or a Nordic language; Windows-1250 or
 // ISO 8859-2 for Polish or Hungarian) where that reads clearly better, or, where no reading is
-// clearly best, Windows-1252's if it reads best; nullopt where it cannot be told.
-std::optional<Charset> TellSingleByte(std::string_view bytes);
+// clearly best, Windows-1252's if it reads best; nullopt where it cannot be told, or where its
+// evidence does not suffice (`weighed` tells what it was; `abstain` false answers all the same,
+// for measuring the margins).
+std::optional<Charset> TellSingleByte(std::string_view bytes, Evidence *weighed = nullptr,
+                                      bool abstain = true);
 
 // A text written in one encoding and read as another.
 struct Misreading
@@ -67,7 +87,15 @@ struct EncodingRepair
 };
 
 // The chains of at most two misreadings that best explain a text as the user sees it, best
-// first, at most `most`; none where the text looks right. A long text is judged by a sample.
+// first, at most `most`; none where the text looks right or the evidence does not suffice
+// (`cannotTell`). A long text is judged by a sample.
+struct EncodingVerdict
+{
+    std::vector<EncodingRepair> repairs;
+    bool cannotTell = false;
+    Evidence evidence; // of the best repair, weighed whether it sufficed or not
+};
+EncodingVerdict WeighRepairs(const UnicodeString &seen, size_t most = 3, bool abstain = true);
 std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most = 3);
 
 // Whether the text reads as misread in every language the doctor knows (where a misreading

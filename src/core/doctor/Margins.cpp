@@ -1,0 +1,44 @@
+#include "EncodingDoctor.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+// The least lead an answer needs, by how many characters tell it (up to `characters`; the last
+// row holds for any more). Set by benchmarks/doctor_margins.py on short texts the models never
+// saw, of every language they know: the least lead at which correct text is never changed and
+// at most one answer in 500 (one in 1,000 telling a charset) is wrong.
+struct Margin
+{
+    size_t characters;
+    long lead;
+};
+
+constexpr std::array<Margin, 3> kUtf8 = {{{2, 756}, {4, 64}, {14, 0}}};
+constexpr std::array<Margin, 3> kOneByte = {{{1, 1330}, {2, 872}, {14, 0}}};
+constexpr std::array<Margin, 4> kCharset = {{{1, 1053}, {2, 911}, {3, 715}, {14, 0}}};
+
+template <size_t N>
+long LeastLead(const std::array<Margin, N> &margins, size_t characters)
+{
+    for (const Margin &margin : margins)
+        if (characters <= margin.characters)
+            return margin.lead;
+    return margins.back().lead;
+}
+
+} // namespace
+
+bool EvidenceSuffices(const Evidence &evidence)
+{
+    switch (evidence.kind) {
+    case Evidence::Kind::Utf8:
+        return evidence.lead >= LeastLead(kUtf8, evidence.characters);
+    case Evidence::Kind::OneByte:
+        return evidence.lead >= LeastLead(kOneByte, evidence.characters);
+    case Evidence::Kind::Charset:
+        return evidence.lead >= LeastLead(kCharset, evidence.characters);
+    }
+    return false;
+}
