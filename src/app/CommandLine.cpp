@@ -54,7 +54,8 @@ std::filesystem::path CatalogueFolder()
 const char *HelpText()
 {
     return gettext(
-        "Usage: ascii-tabulka [--help | --version | --detect [FILE...] | --repair [FILE]\n"
+        "Usage: ascii-tabulka [--help | --version | --detect [FILE...]\n"
+        "                      | --repair [--from PAGE] [FILE]\n"
         "                      | --find QUERY | --table PAGE]\n"
         "Opens the window \"ASCII tabulka\": a table of the character codes 0 to 255, with a\n"
         "Czech interface. F1 or Ctrl+I tells what the character at the caret is.\n"
@@ -82,7 +83,11 @@ const char *HelpText()
         "                   a text misread in that code page; ? where it cannot be told\n"
         "  --repair [FILE]  read the text, in UTF-8, UTF-16 with a byte-order mark or one of\n"
         "                   those code pages, write it in UTF-8, repaired where it was read\n"
-        "                   in a wrong code page, and tell on standard error what was done\n"
+        "                   in a wrong code page, and tell on standard error what was done;\n"
+        "                   where too little tells which page or whether it was misread,\n"
+        "                   nothing is converted or changed (exit 1)\n"
+        "  -f, --from PAGE  with --repair: the text is written in PAGE (any name above, or\n"
+        "                   UTF-8, ISO-8859-1, CP437, Windows-1250, latin2, IBM852, ...)\n"
         "With no FILE, or where FILE is -, standard input is read; -- ends the options.\n"
         "  --find QUERY     print the characters of those code pages and Latin-1 that QUERY\n"
         "                   finds, one a line: the character, its code point, its Czech and\n"
@@ -99,6 +104,10 @@ const char *HelpText()
         "but that no repair restores wholly, or nothing found; 2 trouble (a wrong option, a\n"
         "file that cannot be read, output that cannot be written).\n");
 }
+
+// What --from takes, as --detect names them.
+constexpr const char *kPagesForFrom =
+    "PAGE: UTF-8, CP1250, ISO-8859-2, CP852, KEYBCS2, MAC-CENTRALEUROPE, CP1252, ISO-8859-1, CP437";
 
 constexpr int kDone = 0;
 constexpr int kUnsure = 1;
@@ -371,7 +380,7 @@ private:
 // The text of the file (standard input where there is none) in UTF-8, repaired, to standard
 // output; what was done to standard error. It is judged by its start, then converted a piece
 // at a time, so that memory does not grow with it.
-int Repair(const char *name)
+int Repair(const char *name, std::optional<Charset> from)
 {
     std::string reason;
     std::optional<Input> input = Input::Open(name, reason);
@@ -394,11 +403,24 @@ int Repair(const char *name)
         mark = 2;
     } else if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         mark = 3;
-    } else if (!IsAscii(start) && !Utf8ToUtf16(start) && !IsCutUtf8(start, whole)) {
-        if (const std::optional<Charset> written = TellSingleByte(start)) {
+    } else if (from) {
+        // Named, not guessed.
+        if (*from != Charset::Utf8) {
             kind = PieceDecoder::Kind::SingleByte;
-            charset = *written;
+            charset = *from;
         }
+    } else if (!IsAscii(start) && !Utf8ToUtf16(start) && !IsCutUtf8(start, whole)) {
+        const std::optional<Charset> written = TellSingleByte(start);
+        if (!written) {
+            // Nothing is converted from a code page guessed on too little.
+            (void)std::fprintf(stderr, "%s\n%s\n",
+                               gettext("Cannot tell which code page this is; name it with --from "
+                                       "PAGE"),
+                               gettext(kPagesForFrom));
+            return kUnsure;
+        }
+        kind = PieceDecoder::Kind::SingleByte;
+        charset = *written;
     }
     PieceDecoder decoder(kind, charset);
     UnicodeString text = decoder.Decode(start.substr(mark), whole);
@@ -443,6 +465,12 @@ int Repair(const char *name)
         }
         last = bytes.size() < kStreamStart;
         text = decoder.Decode(std::move(bytes), last);
+    }
+    if (plan.cannotTell && repaired.changed == 0) {
+        (void)std::fprintf(
+            stderr, "%s\n",
+            gettext("Cannot tell whether the text was misread; it is left as it is."));
+        return kUnsure;
     }
     if (misread && repaired.changed == 0) {
         (void)std::fprintf(stderr, "%s\n",
@@ -558,12 +586,11 @@ int Find(const std::string &query)
 
 int Table(const char *name)
 {
-    std::string wanted = name;
-    std::transform(wanted.begin(), wanted.end(), wanted.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    int page = wanted == "ISO-8859-1" || wanted == "LATIN1" ? -1 : -2;
-    for (size_t i = 0; i < kCodePageCount && page == -2; ++i)
-        if (wanted == kPageNames[i])
+    // The window's own table is ISO 8859-1; the others are the code pages by any of their names.
+    const std::optional<Charset> charset = CharsetNamed(name);
+    int page = charset == Charset::Iso8859_1 ? -1 : -2;
+    for (size_t i = 0; i < kCodePageCount && page == -2 && charset; ++i)
+        if (std::string_view(IconvName(*charset)) == kPageNames[i])
             page = static_cast<int>(i);
     if (page == -2)
         return Usage(name, gettext("ascii-tabulka: no code page called '%s'\n"));
@@ -589,6 +616,7 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
 {
     enum class Mode { Window, Detect, Repair, Find, Table } mode = Mode::Window;
     std::vector<const char *> files;
+    std::optional<Charset> from;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -607,6 +635,14 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
             mode = Mode::Detect;
         } else if (argument == "--repair" && mode == Mode::Window) {
             mode = Mode::Repair;
+        } else if (argument == "--from" || argument == "-f" || argument.substr(0, 7) == "--from=") {
+            const bool joined = argument.substr(0, 7) == "--from=";
+            if (!joined && i + 1 == argc)
+                return Usage(argv[i], gettext("ascii-tabulka: %s needs a PAGE\n"));
+            const char *page = joined ? argv[i] + 7 : argv[++i];
+            from = CharsetNamed(page);
+            if (!from)
+                return Usage(page, gettext("ascii-tabulka: no code page called '%s'\n"));
         } else if (argument == "--find" && mode == Mode::Window) {
             mode = Mode::Find;
         } else if (argument == "--table" && mode == Mode::Window) {
@@ -617,6 +653,8 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
             return Usage(argv[i], gettext("ascii-tabulka: unknown option '%s'\n"));
         }
     }
+    if (from && mode != Mode::Repair)
+        return Usage("--from", gettext("ascii-tabulka: %s goes with --repair\n"));
     switch (mode) {
     case Mode::Window:
         return std::nullopt;
@@ -628,7 +666,7 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[])
         if (files.size() > 1)
             return Usage(files[1],
                          gettext("ascii-tabulka: --repair takes one FILE, not also '%s'\n"));
-        return Repair(files.empty() ? "-" : files.front());
+        return Repair(files.empty() ? "-" : files.front(), from);
     case Mode::Find: {
         // The words after --find are one query: --find en dash.
         std::string query;

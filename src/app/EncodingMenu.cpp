@@ -24,14 +24,17 @@ UnicodeString Start(const UnicodeString &text)
 
 TMemoReplaceMenu EncodingRepairMenu(const UnicodeString &text)
 {
-    std::vector<EncodingRepair> repairs = RepairEncoding(text);
+    EncodingVerdict verdict = WeighRepairs(text);
+    std::vector<EncodingRepair> &repairs = verdict.repairs;
     // Misread in part (two texts joined, one of them misread): each chain mends the lines that
     // need it.
     const RepairPlan plan = repairs.empty() ? PlanRepair(text) : RepairPlan();
+    const bool none = plan.chains.empty() && repairs.empty();
     TMemoReplaceMenu menu{u"Opravit kódování",
                           u'O',
                           {},
-                          plan.chains.empty() && repairs.empty() && LooksMisread(text)
+                          none && plan.cannotTell ? u"Opravit kódování: nelze určit"
+                          : none && LooksMisread(text)
                               ? u"Opravit kódování: text vypadá špatně přečtený, žádná oprava ho "
                                 u"neobnoví"
                               : u"Opravit kódování: text vypadá správně"};

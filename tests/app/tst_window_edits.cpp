@@ -82,6 +82,17 @@ private slots:
         QVERIFY(chosen != entries.cend());
         QCOMPARE(menu->activeAction(), *chosen);
         menu->close();
+
+        // A word or two tell too little to change: the entry says the doctor cannot tell.
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8("Ça va"));
+        QAction *untold = nullptr;
+        for (QAction *action : menuEntries())
+            if (action->text() == QString::fromUtf8("Opravit kódování: nelze určit"))
+                untold = action;
+        QVERIFY(untold && !untold->isEnabled());
+        QApplication::activePopupWidget()->close();
+        QCOMPARE(edit->toPlainText(), QString::fromUtf8("Ça va"));
     }
 
     // Zoom changes what a pane shows, never its font; the table button still sets 8 points.

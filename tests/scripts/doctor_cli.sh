@@ -94,4 +94,22 @@ for right in 'Grüße aus Köln' 'Cena: 1 200 Kč ± 5 %' 'Kiedy urządzenia USB
     [ "$kept" = "$right" ] || fail "--repair changed '$right' to '$kept'"
     [ "$(cat "$folder/said")" = "The text looks right." ] || fail "--repair said '$(cat "$folder/said")'"
 done
+# Short texts tell too little: correct ones are left exactly as they are, bytes of an untold code
+# page are not converted (exit 1, naming --from), and --from converts them without guessing.
+for short in 'Ça va' 'Hej då' 'Řež'; do
+    kept=$(printf '%s' "$short" | LANGUAGE= LC_ALL=C.UTF-8 "$program" --repair 2>/dev/null) || true
+    [ "$kept" = "$short" ] || fail "--repair changed '$short' to '$kept'"
+done
+printf '\xe8aj' >tea
+run 1 "Cannot tell which code page this is; name it with --from PAGE
+PAGE: UTF-8, CP1250, ISO-8859-2, CP852, KEYBCS2, MAC-CENTRALEUROPE, CP1252, ISO-8859-1, CP437" \
+    "$program" --repair tea
+[ -z "$("$program" --repair tea 2>/dev/null)" ] || fail "--repair wrote a code page it could not tell"
+for page in CP1250 windows-1250 latin2 'ISO 8859-2'; do
+    run 0 "Converted from $( [ "$page" = CP1250 ] || [ "$page" = windows-1250 ] && echo Windows-1250 || echo 'ISO 8859-2')" \
+        "$program" --repair --from "$page" tea
+done
+[ "$("$program" --repair -f CP1250 tea 2>/dev/null)" = "čaj" ] || fail "--repair -f CP1250"
+run 2 "ascii-tabulka: no code page called 'nonsense'
+$usage" "$program" --repair --from nonsense tea
 echo "doctor: --detect names the six code pages, ASCII and UTF-16; --repair mends, converts and leaves alone; exit codes 0, 1 and 2"

@@ -120,6 +120,7 @@ struct RepairPlan
 {
     std::vector<std::vector<Misreading>> chains;
     bool whole = false;
+    bool cannotTell = false; // too little evidence to tell whether the text was misread
 };
 RepairPlan PlanRepair(const UnicodeString &sample);
 
@@ -141,6 +142,10 @@ void RepairLines(std::u16string_view text, const RepairPlan &plan, RepairedLines
 // other kind. A stream's common case, at a third of the cost of RepairLines and UTF-8 after it.
 bool RepairToUtf8(std::u16string_view text, const RepairPlan &plan, RepairedLines &into,
                   std::string &utf8);
+
+// The charset a name means: iconv's, the program's own ("Kamenický", "Mac CE") or a usual alias
+// ("windows-1250", "latin2", "IBM852"), case, diacritics, spaces, hyphens and underscores aside.
+std::optional<Charset> CharsetNamed(std::string_view name);
 
 // "UTF-8 čtené jako Windows-1250", two steps joined by ", pak ".
 UnicodeString ChainInWords(const std::vector<Misreading> &chain);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace doctor {
 
@@ -200,10 +202,13 @@ std::optional<UnicodeString> UndoLossyUtf8(const UnicodeString &text, Charset re
     // Each place gets what reads best in its word, in the language of the text.
     const int language = BestLanguage(out);
     for (const Choice &choice : choices) {
+        // A word's letters around the place, no further: a run without spaces is no word, and
+        // judging each place by all of it would cost the square of its length.
+        constexpr size_t kAround = 24;
         size_t from = choice.at, to = choice.at + 1;
-        while (from > 0 && !IsAsciiSpace(out[from - 1]))
+        while (from > 0 && choice.at - from < kAround && !IsAsciiSpace(out[from - 1]))
             --from;
-        while (to < out.size() && !IsAsciiSpace(out[to]))
+        while (to < out.size() && to - choice.at < kAround && !IsAsciiSpace(out[to]))
             ++to;
         std::u16string word(std::u16string_view(out).substr(from, to - from));
         long best = std::numeric_limits<long>::min(), second = best;
@@ -274,6 +279,57 @@ UnicodeString CharsetLabel(Charset charset)
         u"UTF-8",  u"Windows-1250", u"ISO 8859-2", u"CP852", u"Kamenický",
         u"Mac CE", u"Windows-1252", u"ISO 8859-1", u"CP437"};
     return UnicodeString(labels[static_cast<size_t>(charset)]);
+}
+
+std::optional<Charset> CharsetNamed(std::string_view name)
+{
+    // Folded: small ASCII letters and digits alone, a letter with a diacritic as its base.
+    std::string folded;
+    const UnicodeString text = Utf8ToUtf16Lenient(name);
+    for (char16_t c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char16_t>(c - 'A' + 'a');
+        else if (const std::u16string_view accented = u"áÁčČéÉěĚíÍýÝ";
+                 accented.find(c) != accented.npos)
+            c = u"aaccee"
+                u"eeiiyy"[accented.find(c)];
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            folded += static_cast<char>(c);
+    }
+    static constexpr std::array<std::pair<std::string_view, Charset>, 28> kNames = {{
+        {"utf8", Charset::Utf8},
+        {"cp1250", Charset::Windows1250},
+        {"windows1250", Charset::Windows1250},
+        {"win1250", Charset::Windows1250},
+        {"iso88592", Charset::Iso8859_2},
+        {"latin2", Charset::Iso8859_2},
+        {"l2", Charset::Iso8859_2},
+        {"cp852", Charset::Cp852},
+        {"ibm852", Charset::Cp852},
+        {"852", Charset::Cp852},
+        {"pclatin2", Charset::Cp852},
+        {"keybcs2", Charset::Kamenicky},
+        {"kamenicky", Charset::Kamenicky},
+        {"cp895", Charset::Kamenicky},
+        {"macce", Charset::MacCe},
+        {"maccentraleurope", Charset::MacCe},
+        {"xmacce", Charset::MacCe},
+        {"maccentraleuropean", Charset::MacCe},
+        {"cp10029", Charset::MacCe},
+        {"cp1252", Charset::Windows1252},
+        {"windows1252", Charset::Windows1252},
+        {"win1252", Charset::Windows1252},
+        {"iso88591", Charset::Iso8859_1},
+        {"latin1", Charset::Iso8859_1},
+        {"l1", Charset::Iso8859_1},
+        {"cp437", Charset::Cp437},
+        {"ibm437", Charset::Cp437},
+        {"437", Charset::Cp437},
+    }};
+    for (const auto &[known, charset] : kNames)
+        if (folded == known)
+            return charset;
+    return std::nullopt;
 }
 
 UnicodeString ChainInWords(const std::vector<Misreading> &chain)

@@ -42,8 +42,9 @@ constexpr size_t kPlanLines = 32;
 RepairPlan PlanRepair(const UnicodeString &sample)
 {
     RepairPlan plan;
-    if (std::vector<EncodingRepair> repairs = RepairEncoding(sample, 1); !repairs.empty()) {
-        plan.chains.push_back(std::move(repairs.front().chain));
+    EncodingVerdict verdict = WeighRepairs(sample, 1);
+    if (!verdict.repairs.empty()) {
+        plan.chains.push_back(std::move(verdict.repairs.front().chain));
         plan.whole = true;
         return plan;
     }
@@ -70,6 +71,7 @@ RepairPlan PlanRepair(const UnicodeString &sample)
                      [](const auto &a, const auto &b) { return a.second > b.second; });
     for (auto &vote : votes)
         plan.chains.push_back(std::move(vote.first));
+    plan.cannotTell = verdict.cannotTell && plan.chains.empty();
     return plan;
 }
 
