@@ -14,8 +14,6 @@ import sys
 
 from doctor_cases import FORTUNES, decode, encode, fortunes, garble, pages_held_out
 
-PROBE = sys.argv[1]
-HALF = sys.argv[2] if len(sys.argv) > 2 else "fit"
 random.seed(20261218)
 BUCKETS = [1, 2, 3, 4, 6, 9, 14]  # up to so many characters; the last row holds for more
 
@@ -119,7 +117,7 @@ def probe(questions):
     for kind, given, _, _ in questions:
         data = given.encode("utf-8") if kind == "r" else given
         lines.append(f"{kind} {data.hex()}")
-    out = subprocess.run([PROBE], input="\n".join(lines) + "\n", capture_output=True, text=True,
+    out = subprocess.run([sys.argv[1]], input="\n".join(lines) + "\n", capture_output=True, text=True,
                          check=True).stdout.splitlines()
     answers = []
     for (kind, given, truth, cell), line in zip(questions, out):
@@ -188,7 +186,8 @@ def report(answers, margins):
 
 
 if __name__ == "__main__":
-    answers = probe(cases(HALF, 300))
+    PROBE = sys.argv[1]
+    answers = probe(cases("fit", 300))
     margins = fit(answers)
     print("Margins (least lead, hundredths of a natural logarithm), by characters up to",
           BUCKETS)

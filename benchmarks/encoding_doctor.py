@@ -9,7 +9,6 @@ then detection by length beside enca, uchardet, ICU, chardet and charset-normali
 Usage: encoding_doctor.py <program> [sentences] [icu_detect]   (run by ./bench)"""
 import collections
 import glob
-import gzip
 import os
 import random
 import re
@@ -17,69 +16,14 @@ import subprocess
 import sys
 import tempfile
 
+from doctor_cases import (FORTUNES, WRITTEN, decode, encode, garble, pages_held_out, plain,
+                          troff_text)
+from doctor_cases import fortunes as held_out_fortunes
+
 PROGRAM = sys.argv[1]
 SENTENCES = int(sys.argv[2]) if len(sys.argv) > 2 else 300
 ICU = sys.argv[3] if len(sys.argv) > 3 else None
-HERE = os.path.dirname(os.path.abspath(__file__))
-FORTUNES = "/usr/share/games/fortunes"
 random.seed(20261217)
-
-# The six code pages, from the program's own tables (Kamenický is in no codec Python has).
-PAGES = {}
-with open(os.path.join(HERE, "..", "src", "core", "CodePages.inc"), encoding="utf-8") as f:
-    for label, body in re.findall(r'\{u"([^"]+)",\s*\{([^}]*)\}\}', f.read()):
-        PAGES[label] = [int(x, 16) for x in re.findall(r"0x([0-9A-F]{4})", body)]
-WRITTEN = {"UTF-8": None, "CP1250": "Windows-1250", "ISO-8859-2": "ISO 8859-2",
-           "CP852": "CP852", "KEYBCS2": "Kamenický", "MAC-CENTRALEUROPE": "Mac CE"}
-READERS = dict(WRITTEN, **{"CP1252": "cp1252", "ISO-8859-1": "latin-1", "CP437": "CP437"})
-
-
-def encode(text, name):
-    if name == "UTF-8":
-        return text.encode("utf-8")
-    label = READERS[name]
-    if label in ("cp1252", "latin-1"):
-        return text.encode(label)
-    reverse = {u: b for b, u in enumerate(PAGES[label]) if u != 0xFFFF}
-    return bytes(reverse[ord(c)] for c in text)
-
-
-def decode(data, name, lost=None):
-    """Bytes read in a code page; a byte it leaves undefined reads as the C1 control of its
-    number, or, where `lost` is given, as what a lossy converter makes of it ('' or '?' or
-    U+FFFD)."""
-    if name == "UTF-8":
-        return data.decode("utf-8")
-    label = READERS[name]
-    if label == "latin-1":
-        return data.decode("latin-1")
-    if label == "cp1252":
-        return "".join(data[i:i + 1].decode("cp1252", errors="ignore")
-                       or (chr(data[i]) if lost is None else lost) for i in range(len(data)))
-    table = PAGES[label]
-    return "".join((chr(b) if lost is None else lost) if table[b] == 0xFFFF else chr(table[b])
-                   for b in data)
-
-
-def plain(text):
-    """Typography no DOS code page has, made ASCII."""
-    for a, b in (("„", '"'), ("“", '"'), ("”", '"'), ("‚", "'"), ("‘", "'"), ("’", "'"),
-                 ("–", "-"), ("—", "-"), ("…", "..."), ("\u00a0", " ")):
-        text = text.replace(a, b)
-    return text
-
-
-def troff_text(path):
-    with gzip.open(path, "rt", encoding="utf-8", errors="replace") as f:
-        lines = []
-        for line in f:
-            if line.startswith((".", "'")):
-                lines.append("")
-                continue
-            line = line.replace("\\-", "-").replace("\\ ", " ")
-            line = re.sub(r"\\f(\[[^]]*\]|.)|\\\(..|\\\[[^]]*\]|\\[&e|^]|\\\*.", "", line)
-            lines.append(line.strip())
-    return lines
 
 
 def manual(language, held_out=False):
@@ -94,32 +38,9 @@ def manual(language, held_out=False):
     return lines
 
 
-def pages_held_out(language, package):
-    """The lines of a language's manual pages that language-models.py did not count: all but
-    three of every four of the package's own."""
-    listed = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True).stdout.split()
-    counted = sorted(p for p in listed if p.startswith("/usr/share/man/") and p.endswith(".gz"))
-    counted = {p for i, p in enumerate(counted) if i % 4 != 3}
-    lines = []
-    for path in sorted(glob.glob(f"/usr/share/man/{language}/man*/*.gz")):
-        if path not in counted:
-            lines += troff_text(path) + [""]
-    return lines
-
-
 def fortunes(paths):
-    """The fortunes language-models.py left out (every fourth)."""
-    out = []
-    for path in paths:
-        if path.endswith((".dat", ".u8")):
-            continue
-        try:
-            with open(path, encoding="utf-8") as f:
-                records = f.read().split("\n%\n")
-        except (UnicodeDecodeError, IsADirectoryError):
-            continue
-        out += [r for i, r in enumerate(records) if i % 4 == 3]
-    return out
+    """The fortunes the models left out that the margins were not set on."""
+    return held_out_fortunes(paths, "judge")
 
 
 def sentences_of(texts, wanted, most):
@@ -167,7 +88,8 @@ neighbours = {
     "English": sentences_of([" ".join(manual(None))], ".", SENTENCES),
 }
 # Languages of the same code pages, no neighbours of Czech: left alone is all that is asked.
-others = {name: sentences_of([" ".join(pages_held_out(code, package))], "[^\x00-\x7f]", SENTENCES)
+others = {name: sentences_of([" ".join(pages_held_out(package, "judge"))], "[^\x00-\x7f]",
+                             SENTENCES)
           for name, code, package in (("Italian", "it", "manpages-it"),
                                       ("Portuguese", "pt_BR", "manpages-pt-br"),
                                       ("Romanian", "ro", "manpages-ro"),
@@ -223,12 +145,6 @@ ONE_STEP = [("UTF-8", "CP1250"), ("UTF-8", "ISO-8859-2"), ("UTF-8", "CP1252"),
 TWO_STEP = [(("UTF-8", "CP1250"), ("UTF-8", "CP1250")), (("UTF-8", "CP1252"), ("UTF-8", "CP1252")),
             (("UTF-8", "CP1250"), ("UTF-8", "CP1252")), (("UTF-8", "ISO-8859-2"), ("UTF-8", "CP1250")),
             (("CP1250", "ISO-8859-2"), ("UTF-8", "CP1250")), (("CP852", "CP1250"), ("UTF-8", "CP1250"))]
-
-
-def garble(text, chain, lost=None):
-    for i, (written, read) in enumerate(chain):
-        text = decode(encode(text, written), read, lost if i == len(chain) - 1 else None)
-    return text
 
 
 def repairs(title, cases, aim):
@@ -402,3 +318,37 @@ with tempfile.TemporaryDirectory() as folder:
 print("misses:" if misses else "no misses")
 for miss in misses:
     print("  " + miss)
+
+print("\n== Short texts (a word, two or three, a file name) of every language the models know, from")
+print("   the held-out half the margins were not set on: right, abstained, confidently wrong")
+print("   (aims: wrong 0 for correct text, below 0.5% in a code page, at most 1% of misreadings)")
+import doctor_margins  # noqa: E402  (its cases, put to the program itself)
+print(f"{'cell':<28}{'cases':>7}{'right':>8}{'abstained':>11}{'wrong':>8}")
+tally = collections.defaultdict(collections.Counter)
+short = doctor_margins.cases("judge", 150)
+with tempfile.TemporaryDirectory() as folder:
+    paths, truths = [], []
+    for k, (kind, given, truth, cell) in enumerate(short):
+        if kind == "d":
+            path = os.path.join(folder, str(k))
+            with open(path, "wb") as f:
+                f.write(given)
+            paths.append(path)
+            truths.append((given, truth, cell))
+            continue
+        out, said = repair(given)
+        if out == truth:
+            tally[cell]["right"] += 1
+        elif out == given:
+            tally[cell]["abstained"] += 1
+        else:
+            tally[cell]["wrong"] += 1
+    named = subprocess.run([PROGRAM, "--detect"] + paths, capture_output=True,
+                           text=True).stdout.splitlines()
+    for line, (given, truth, cell) in zip(named, truths):
+        answer = line.rsplit(": ", 1)[-1]
+        tally[cell]["abstained" if answer == "?" else
+                    "right" if doctor_margins.right_charset(answer, truth, given) else "wrong"] += 1
+for cell in sorted(tally):
+    c = tally[cell]
+    print(f"{cell:<28}{sum(c.values()):>7}{c['right']:>8}{c['abstained']:>11}{c['wrong']:>8}")
