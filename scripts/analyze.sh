@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 if command -v cppcheck >/dev/null; then
-    includes=(-I src/core -I src/app)
+    includes=(-I src/core -I src/core/doctor -I src/app)
     for room in src/platform/*/; do includes+=(-I "${room%/}"); done
     cppcheck --enable=warning,performance,portability --std=c++17 --inline-suppr --error-exitcode=1 \
         --quiet --library=qt --suppress=missingIncludeSystem "${includes[@]}" \
