@@ -466,7 +466,7 @@ int Repair(const char *name, std::optional<Charset> from)
         last = bytes.size() < kStreamStart;
         text = decoder.Decode(std::move(bytes), last);
     }
-    if (plan.cannotTell && repaired.changed == 0) {
+    if (plan.cannotTell) {
         (void)std::fprintf(
             stderr, "%s\n",
             gettext("Cannot tell whether the text was misread; it is left as it is."));

@@ -25,10 +25,10 @@ UnicodeString Start(const UnicodeString &text)
 TMemoReplaceMenu EncodingRepairMenu(const UnicodeString &text)
 {
     EncodingVerdict verdict = WeighRepairs(text);
-    std::vector<EncodingRepair> &repairs = verdict.repairs;
     // Misread in part (two texts joined, one of them misread): each chain mends the lines that
     // need it.
-    const RepairPlan plan = repairs.empty() ? PlanRepair(text) : RepairPlan();
+    const RepairPlan plan = verdict.repairs.empty() ? PlanRepair(text, verdict) : RepairPlan();
+    std::vector<EncodingRepair> &repairs = verdict.repairs;
     const bool none = plan.chains.empty() && repairs.empty();
     TMemoReplaceMenu menu{u"Opravit kódování",
                           u'O',

@@ -38,6 +38,12 @@ private slots:
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             return menu ? menu->actions() : QList<QAction *>();
         };
+        const auto entryNamed = [&menuEntries](const char *text) -> QAction * {
+            for (QAction *action : menuEntries())
+                if (action->text() == QString::fromUtf8(text))
+                    return action;
+            return nullptr;
+        };
         QAction *first = nullptr;
         for (QAction *action : menuEntries())
             if (action->text() == "&Opravit kódování" && action->menu())
@@ -60,10 +66,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(edit->toPlainText(), QString::fromUtf8("Text: Příliš žluťoučký"));
         edit->moveCursor(QTextCursor::End);
-        QAction *none = nullptr;
-        for (QAction *action : menuEntries())
-            if (action->text() == QString::fromUtf8("Opravit kódování: text vypadá správně"))
-                none = action;
+        QAction *none = entryNamed("Opravit kódování: text vypadá správně");
         QVERIFY(none && !none->isEnabled());
         QApplication::activePopupWidget()->close();
 
@@ -86,10 +89,7 @@ private slots:
         // A word or two tell too little to change: the entry says the doctor cannot tell.
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromUtf8("Ça va"));
-        QAction *untold = nullptr;
-        for (QAction *action : menuEntries())
-            if (action->text() == QString::fromUtf8("Opravit kódování: nelze určit"))
-                untold = action;
+        QAction *untold = entryNamed("Opravit kódování: nelze určit");
         QVERIFY(untold && !untold->isEnabled());
         QApplication::activePopupWidget()->close();
         QCOMPARE(edit->toPlainText(), QString::fromUtf8("Ça va"));

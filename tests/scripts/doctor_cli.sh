@@ -105,9 +105,8 @@ run 1 "Cannot tell which code page this is; name it with --from PAGE
 PAGE: UTF-8, CP1250, ISO-8859-2, CP852, KEYBCS2, MAC-CENTRALEUROPE, CP1252, ISO-8859-1, CP437" \
     "$program" --repair tea
 [ -z "$("$program" --repair tea 2>/dev/null)" ] || fail "--repair wrote a code page it could not tell"
-for page in CP1250 windows-1250 latin2 'ISO 8859-2'; do
-    run 0 "Converted from $( [ "$page" = CP1250 ] || [ "$page" = windows-1250 ] && echo Windows-1250 || echo 'ISO 8859-2')" \
-        "$program" --repair --from "$page" tea
+for named in CP1250:Windows-1250 windows-1250:Windows-1250 latin2:'ISO 8859-2' 'ISO 8859-2:ISO 8859-2'; do
+    run 0 "Converted from ${named#*:}" "$program" --repair --from "${named%%:*}" tea
 done
 [ "$("$program" --repair -f CP1250 tea 2>/dev/null)" = "čaj" ] || fail "--repair -f CP1250"
 run 2 "ascii-tabulka: no code page called 'nonsense'

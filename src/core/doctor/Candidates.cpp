@@ -17,11 +17,7 @@ Evidence Weigh(std::u16string_view seen, std::u16string_view repaired,
                const std::vector<Misreading> &chain, long gain)
 {
     Evidence evidence;
-    evidence.kind =
-        std::any_of(chain.begin(), chain.end(),
-                    [](const Misreading &step) { return step.written == Charset::Utf8; })
-            ? Evidence::Kind::Utf8
-            : Evidence::Kind::OneByte;
+    evidence.kind = ThroughUtf8(chain) ? Evidence::Kind::Utf8 : Evidence::Kind::OneByte;
     ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
         if (word != other)
             evidence.characters += static_cast<size_t>(

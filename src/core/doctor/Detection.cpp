@@ -202,19 +202,21 @@ std::optional<Charset> TellSingleByte(std::string_view bytes, Evidence *weighed,
     const bool westEuropean =
         std::find(kWestEuropean.begin(), kWestEuropean.end(), language) != kWestEuropean.end();
     // What the answer rests on: the bytes past ASCII, and how much better its words read than
-    // any other reading's.
+    // any other reading's, or else the whole text in its best language (asked only where the
+    // words do not suffice: it reads every reading through).
     Evidence evidence{Evidence::Kind::Charset, 0, kNoRival};
     evidence.characters = static_cast<size_t>(
         std::count_if(judged.begin(), judged.end(), [](char b) { return (b & 0x80) != 0; }));
-    // How much better its words read than any other reading's, or the whole text in its best
-    // language.
-    long words = kNoRival, whole = kNoRival;
     for (const Reading &reading : readings)
-        if (reading.words != chosen->words) {
-            words = std::min(words, chosen->score - reading.score);
-            whole = std::min(whole, TopScore(chosen->Whole()) - TopScore(reading.Whole()));
-        }
-    evidence.lead = std::max(words, whole);
+        if (reading.words != chosen->words)
+            evidence.lead = std::min(evidence.lead, chosen->score - reading.score);
+    if (weighed || !EvidenceSuffices(evidence)) {
+        long whole = kNoRival;
+        for (const Reading &reading : readings)
+            if (reading.words != chosen->words)
+                whole = std::min(whole, TopScore(chosen->Whole()) - TopScore(reading.Whole()));
+        evidence.lead = std::max(evidence.lead, whole);
+    }
     if (weighed)
         *weighed = evidence;
     if (abstain && !EvidenceSuffices(evidence))

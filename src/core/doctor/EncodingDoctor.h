@@ -123,6 +123,8 @@ struct RepairPlan
     bool cannotTell = false; // too little evidence to tell whether the text was misread
 };
 RepairPlan PlanRepair(const UnicodeString &sample);
+// The same where the whole text was weighed already.
+RepairPlan PlanRepair(const UnicodeString &sample, const EncodingVerdict &verdict);
 
 // A text repaired line by line, and what was done. Pieces of a text, each ending after a line
 // break, may be repaired one after another into the same result.

@@ -3,6 +3,7 @@
 // The judge: how much better a repair reads than the text as it stands.
 
 #include "EncodingDoctor.h"
+#include "Misreadings.h"
 #include "Models.h"
 #include "Words.h"
 
@@ -46,9 +47,7 @@ public:
         // A repair never leaves more odd characters than it found.
         if (m_odd < 0)
             m_odd = Odd(m_seen);
-        const bool byteForByte =
-            std::none_of(chain.begin(), chain.end(),
-                         [](const Misreading &step) { return step.written == Charset::Utf8; });
+        const bool byteForByte = !ThroughUtf8(chain);
         if (repaired == m_seen || Odd(repaired) > m_odd || Foreign(repaired) > Foreign()
             || (byteForByte && SignsPast(repaired) > SignsPast())
             || (SeenQuotesPaired() && !QuotesPaired(repaired))

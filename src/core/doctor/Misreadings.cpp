@@ -281,53 +281,58 @@ UnicodeString CharsetLabel(Charset charset)
     return UnicodeString(labels[static_cast<size_t>(charset)]);
 }
 
-std::optional<Charset> CharsetNamed(std::string_view name)
+namespace {
+
+// A name folded: small ASCII letters and digits alone, a letter with a diacritic as its base
+// ("Kamenický" is "kamenicky", "ISO 8859-2" "iso88592").
+std::string FoldedName(const UnicodeString &name)
 {
-    // Folded: small ASCII letters and digits alone, a letter with a diacritic as its base.
+    constexpr std::u16string_view accented = u"áÁčČéÉěĚíÍýÝ";
+    constexpr std::u16string_view bases = u"aAcCeEeEiIyY";
     std::string folded;
-    const UnicodeString text = Utf8ToUtf16Lenient(name);
-    for (char16_t c : text) {
+    for (char16_t c : name) {
+        if (const size_t at = accented.find(c); at != std::u16string_view::npos)
+            c = bases[at];
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char16_t>(c - 'A' + 'a');
-        else if (const std::u16string_view accented = u"áÁčČéÉěĚíÍýÝ";
-                 accented.find(c) != accented.npos)
-            c = u"aaccee"
-                u"eeiiyy"[accented.find(c)];
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
             folded += static_cast<char>(c);
     }
-    static constexpr std::array<std::pair<std::string_view, Charset>, 28> kNames = {{
-        {"utf8", Charset::Utf8},
-        {"cp1250", Charset::Windows1250},
-        {"windows1250", Charset::Windows1250},
+    return folded;
+}
+
+} // namespace
+
+std::optional<Charset> CharsetNamed(std::string_view name)
+{
+    const std::string folded = FoldedName(Utf8ToUtf16Lenient(name));
+    // The names the program prints, iconv's and its own.
+    for (size_t c = 0; c <= static_cast<size_t>(Charset::Cp437); ++c) {
+        const auto charset = static_cast<Charset>(c);
+        if (folded == FoldedName(Utf8ToUtf16Lenient(IconvName(charset)))
+            || folded == FoldedName(CharsetLabel(charset)))
+            return charset;
+    }
+    // The usual aliases, folded.
+    static constexpr std::array<std::pair<std::string_view, Charset>, 15> kAliases = {{
         {"win1250", Charset::Windows1250},
-        {"iso88592", Charset::Iso8859_2},
         {"latin2", Charset::Iso8859_2},
         {"l2", Charset::Iso8859_2},
-        {"cp852", Charset::Cp852},
         {"ibm852", Charset::Cp852},
         {"852", Charset::Cp852},
         {"pclatin2", Charset::Cp852},
-        {"keybcs2", Charset::Kamenicky},
-        {"kamenicky", Charset::Kamenicky},
         {"cp895", Charset::Kamenicky},
-        {"macce", Charset::MacCe},
-        {"maccentraleurope", Charset::MacCe},
-        {"xmacce", Charset::MacCe},
         {"maccentraleuropean", Charset::MacCe},
+        {"xmacce", Charset::MacCe},
         {"cp10029", Charset::MacCe},
-        {"cp1252", Charset::Windows1252},
-        {"windows1252", Charset::Windows1252},
         {"win1252", Charset::Windows1252},
-        {"iso88591", Charset::Iso8859_1},
         {"latin1", Charset::Iso8859_1},
         {"l1", Charset::Iso8859_1},
-        {"cp437", Charset::Cp437},
         {"ibm437", Charset::Cp437},
         {"437", Charset::Cp437},
     }};
-    for (const auto &[known, charset] : kNames)
-        if (folded == known)
+    for (const auto &[alias, charset] : kAliases)
+        if (folded == alias)
             return charset;
     return std::nullopt;
 }

@@ -5,10 +5,12 @@
 
 #include "EncodingDoctor.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace doctor {
 
@@ -21,6 +23,13 @@ bool Decode(std::string_view bytes, Charset charset, UnicodeString &text);
 // cannot be told; nullopt where this misreading cannot have made it.
 std::optional<UnicodeString> Undo(const UnicodeString &text, Misreading misreading,
                                   size_t &unrestored);
+
+// Whether a step of the chain undoes UTF-8 misread: the others map a byte to a character.
+inline bool ThroughUtf8(const std::vector<Misreading> &chain)
+{
+    return std::any_of(chain.begin(), chain.end(),
+                       [](const Misreading &step) { return step.written == Charset::Utf8; });
+}
 
 // What Czech text is written in, and what it is read as.
 constexpr std::array<Charset, 6> kWritten = {Charset::Utf8,      Charset::Windows1250,

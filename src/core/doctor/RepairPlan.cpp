@@ -41,10 +41,14 @@ constexpr size_t kPlanLines = 32;
 
 RepairPlan PlanRepair(const UnicodeString &sample)
 {
+    return PlanRepair(sample, WeighRepairs(sample, 1));
+}
+
+RepairPlan PlanRepair(const UnicodeString &sample, const EncodingVerdict &verdict)
+{
     RepairPlan plan;
-    EncodingVerdict verdict = WeighRepairs(sample, 1);
     if (!verdict.repairs.empty()) {
-        plan.chains.push_back(std::move(verdict.repairs.front().chain));
+        plan.chains.push_back(verdict.repairs.front().chain);
         plan.whole = true;
         return plan;
     }
