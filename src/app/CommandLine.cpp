@@ -530,7 +530,7 @@ int Usage(const char *option, const char *problem)
     (void)std::fprintf(stderr, problem, option);
     (void)std::fprintf(stderr, "%s",
                        gettext("Usage: ascii-tabulka [--help | --version | --detect [FILE...] | "
-                               "--repair [FILE] | --find QUERY | --table PAGE]\n"));
+                               "--repair [--from PAGE] [FILE] | --find QUERY | --table PAGE]\n"));
     return kTrouble;
 }
 

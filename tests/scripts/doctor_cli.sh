@@ -58,7 +58,7 @@ run() {
 run 2 "ascii-tabulka: missing: No such file or directory" "$program" --detect utf8 missing
 run 2 "ascii-tabulka: fifo: not a regular file" "$program" --detect fifo
 run 2 "ascii-tabulka: /dev/zero: not a regular file" "$program" --detect /dev/zero
-usage="Usage: ascii-tabulka [--help | --version | --detect [FILE...] | --repair [FILE] | --find QUERY | --table PAGE]"
+usage="Usage: ascii-tabulka [--help | --version | --detect [FILE...] | --repair [--from PAGE] [FILE] | --find QUERY | --table PAGE]"
 for option in --bogus -x --detect=utf8; do
     run 2 "ascii-tabulka: unknown option '$option'
 $usage" env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$option"
