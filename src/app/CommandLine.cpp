@@ -113,11 +113,9 @@ constexpr int kDone = 0;
 constexpr int kUnsure = 1;
 constexpr int kTrouble = 2;
 
-// What is read of a file to tell its encoding: all of a small one, samples spread over a large
-// one, so that neither memory nor time grows with the file.
+// What is kept of a file to tell its encoding: all of a small one, the lines past ASCII of a
+// large one, so that memory does not grow with the file.
 constexpr size_t kWholeUpTo = size_t{1} << 20;
-constexpr size_t kSamples = 16;
-constexpr size_t kSampleBytes = size_t{64} << 10;
 // Standard input, which cannot be sampled ahead, is judged by its start.
 constexpr size_t kStreamStart = size_t{1} << 20;
 
@@ -178,37 +176,45 @@ public:
         return true;
     }
 
-    // What its encoding is told by: the whole, or the start and samples spread over the rest,
-    // each cut where a character starts, joined by line breaks. Whether the sample ends where
-    // the text does is told in `whole`.
+    // What its encoding is told by: the whole, or a file's lines past ASCII wherever they stand
+    // (ByteSample); standard input, which may not end, by its start. Whether the sample is the
+    // text as it is, is told in `whole`.
     bool Sample(std::string &out, bool &whole)
     {
-        if (m_size < 0 || static_cast<size_t>(m_size) <= kWholeUpTo) {
-            if (!Read(out, m_size < 0 ? kStreamStart : kWholeUpTo))
+        if (m_size < 0) {
+            if (!Read(out, kStreamStart))
                 return false;
-            whole = m_size >= 0 || out.size() < kStreamStart;
+            whole = out.size() < kStreamStart;
             return true;
         }
-        whole = false;
-        out.clear();
+        ByteSample sample(kWholeUpTo);
         std::string piece;
-        const auto size = static_cast<size_t>(m_size);
-        for (size_t k = 0; k < kSamples; ++k) {
-            const size_t at = k * ((size - kSampleBytes) / (kSamples - 1));
-            if (::lseek(m_fd, static_cast<off_t>(at), SEEK_SET) < 0 || !Read(piece, kSampleBytes))
+        do {
+            if (!Read(piece, kStreamStart))
                 return false;
-            size_t from = 0, to = piece.size();
-            if (k != 0) // the first keeps its byte-order mark
-                while (from < to && (static_cast<unsigned char>(piece[from]) & 0xC0) == 0x80)
-                    ++from;
-            while (to > from && (static_cast<unsigned char>(piece[to - 1]) & 0x80) != 0)
-                --to; // up to the last ASCII byte: no character cut at the end
-            if (k != 0)
-                out += '\n';
-            out.append(piece, from, to - from);
-        }
+            sample.Add(piece);
+        } while (piece.size() == kStreamStart);
+        whole = sample.Whole();
+        out = sample.Take();
         return true;
     }
+
+    // The same for a file of which `start` was read, which is then read on after it.
+    bool SampleOn(std::string_view start, std::string &out)
+    {
+        ByteSample sample(kWholeUpTo);
+        sample.Add(start);
+        std::string piece;
+        do {
+            if (!Read(piece, kStreamStart))
+                return false;
+            sample.Add(piece);
+        } while (piece.size() == kStreamStart);
+        out = sample.Take();
+        return ::lseek(m_fd, static_cast<off_t>(start.size()), SEEK_SET) >= 0;
+    }
+
+    bool IsFile() const { return m_size >= 0; }
 
 private:
     Input(int fd, bool owned, off_t size) : m_fd(fd), m_owned(owned), m_size(size) {}
@@ -353,9 +359,22 @@ public:
         m_held = bytes.substr(keep);
         bytes.resize(keep);
         switch (m_kind) {
-        case Kind::Utf8:
-            return Utf8ToUtf16Lenient(bytes);
+        case Kind::Utf8: {
+            UnicodeString text = Utf8ToUtf16Lenient(bytes);
+            // Each U+FFFD that the bytes did not hold stands for bytes that are not UTF-8.
+            const auto held = [](auto text, auto what) {
+                size_t n = 0;
+                for (size_t at = text.find(what); at != decltype(text)::npos;
+                     at = text.find(what, at + 1))
+                    ++n;
+                return n;
+            };
+            m_invalid += held(std::u16string_view(text), u'\uFFFD')
+                         - held(std::string_view(bytes), std::string_view("\xEF\xBF\xBD"));
+            return text;
+        }
         case Kind::SingleByte:
+            m_invalid += CountUndefined(bytes, m_charset);
             return DecodeSingleByte(bytes, m_charset);
         case Kind::Utf16LE:
         case Kind::Utf16BE: {
@@ -371,10 +390,14 @@ public:
         return {};
     }
 
+    // Places that are not UTF-8, or bytes the charset leaves undefined, decoded so far.
+    size_t Invalid() const { return m_invalid; }
+
 private:
     Kind m_kind;
     Charset m_charset;
     std::string m_held;
+    size_t m_invalid = 0;
 };
 
 // The text of the file (standard input where there is none) in UTF-8, repaired, to standard
@@ -392,6 +415,16 @@ int Repair(const char *name, std::optional<Charset> from)
         return kTrouble;
     }
     const bool whole = start.size() < kStreamStart;
+    const bool marked = start.compare(0, 2, "\xFF\xFE") == 0 || start.compare(0, 2, "\xFE\xFF") == 0
+                        || start.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    // A large file is told by its lines past ASCII wherever they stand (Czech after a long
+    // English start); standard input, by its start.
+    std::string sampled;
+    if (!whole && !marked && !from && input->IsFile() && !input->SampleOn(start, sampled)) {
+        SayCannotRead(name, std::strerror(errno));
+        return kTrouble;
+    }
+    const std::string_view told = sampled.empty() ? std::string_view(start) : sampled;
     PieceDecoder::Kind kind = PieceDecoder::Kind::Utf8;
     Charset charset = Charset::Utf8;
     size_t mark = 0;
@@ -409,8 +442,8 @@ int Repair(const char *name, std::optional<Charset> from)
             kind = PieceDecoder::Kind::SingleByte;
             charset = *from;
         }
-    } else if (!IsAscii(start) && !Utf8ToUtf16(start) && !IsCutUtf8(start, whole)) {
-        const std::optional<Charset> written = TellSingleByte(start);
+    } else if (!IsAscii(told) && !Utf8ToUtf16(told) && !IsCutUtf8(told, whole)) {
+        const std::optional<Charset> written = TellSingleByte(told);
         if (!written) {
             // Nothing is converted from a code page guessed on too little.
             (void)std::fprintf(stderr, "%s\n%s\n",
@@ -424,8 +457,10 @@ int Repair(const char *name, std::optional<Charset> from)
     }
     PieceDecoder decoder(kind, charset);
     UnicodeString text = decoder.Decode(start.substr(mark), whole);
-    const RepairPlan plan = PlanRepair(text);
-    const bool misread = plan.chains.empty() && LooksMisread(text);
+    const UnicodeString judged =
+        sampled.empty() ? UnicodeString() : PieceDecoder(kind, charset).Decode(sampled, true);
+    const RepairPlan plan = PlanRepair(sampled.empty() ? text : judged);
+    const bool misread = plan.chains.empty() && LooksMisread(sampled.empty() ? text : judged);
     // Repaired line by line, a piece at a time: a piece ends after its last line break (or,
     // in a line longer than a piece, after a character that every misreading keeps, ASCII);
     // the rest waits for the next piece.
@@ -465,6 +500,20 @@ int Repair(const char *name, std::optional<Charset> from)
         }
         last = bytes.size() < kStreamStart;
         text = decoder.Decode(std::move(bytes), last);
+    }
+    // A stand-in for bytes that are not of the encoding is no character of the text.
+    if (decoder.Invalid() != 0) {
+        const std::string count = std::to_string(decoder.Invalid());
+        std::string message =
+            kind == PieceDecoder::Kind::SingleByte
+                ? gettext("Bytes that PAGE leaves undefined: COUNT; each stands as the control "
+                          "character of its number.")
+                : gettext("Places that are not valid UTF-8: COUNT; U+FFFD stands in each.");
+        if (const size_t page = message.find("PAGE"); page != std::string::npos)
+            message.replace(page, 4, Utf16ToUtf8(CharsetLabel(charset)));
+        message.replace(message.find("COUNT"), 5, count);
+        (void)std::fprintf(stderr, "%s\n", message.c_str());
+        return kUnsure;
     }
     if (plan.cannotTell) {
         (void)std::fprintf(

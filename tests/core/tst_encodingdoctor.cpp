@@ -1,6 +1,7 @@
 #include "EncodingDoctor.h"
 
 #include "TestText.h"
+#include "TextCodec.h"
 
 #include <QtTest>
 
@@ -256,7 +257,8 @@ private slots:
                                      "x²+y² = 3½",
                                      "│Název│Velikost│",
                                      "dvojkový souborový výpis",
-                                     "přípona, jejímž připojením ke jménu"};
+                                     "přípona, jejímž připojením ke jménu",
+                                     "compañía_tres.txt"};
         for (const char *text : right)
             QTest::newRow(text) << QString::fromUtf8(text) << ""
                                 << "" << false;
@@ -382,6 +384,40 @@ private slots:
         QCOMPARE(atOnce.lines, repaired.lines);
         QCOMPARE(atOnce.changed, repaired.changed);
         QVERIFY(atOnce.chain == repaired.chain);
+    }
+
+    // A long text's sample keeps only its lines past ASCII, wherever they stand, and cuts a
+    // line too long, and pieces, only where a character starts: UTF-8 stays UTF-8.
+    void byteSampleKeepsTellingLinesWhole_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("7 bytes at a time") << 7;
+    }
+
+    void byteSampleKeepsTellingLinesWhole()
+    {
+        QFETCH(int, piece);
+        std::string english;
+        for (int i = 0; i < 2000; ++i)
+            english += "The quick brown fox jumps over the lazy dog.\n";
+        std::string run = "x"; // so that a line's cut falls inside a character
+        for (int i = 0; i < 3000; ++i)
+            run += "\xC4\x8D"; // č
+        const std::string text = english + "Mal\xC3\xA9 \xC5\xA1\n" + english + run + "\n";
+        ByteSample sample(1024);
+        for (size_t at = 0; at<text.size(); at += piece> 0 ? size_t(piece) : text.size())
+            sample.Add(std::string_view(text).substr(at, piece > 0 ? size_t(piece) : text.size()));
+        QVERIFY(!sample.Whole());
+        const std::string taken = sample.Take();
+        QVERIFY(Utf8ToUtf16(taken));
+        QVERIFY(taken.rfind("Mal\xC3\xA9 \xC5\xA1\nx\xC4\x8D", 0) == 0);
+        QVERIFY(taken.find("fox") == std::string::npos);
+
+        ByteSample small(1024);
+        small.Add("Mal\xC3\xA9 \xC5\xA1\nfox");
+        QVERIFY(small.Whole());
+        QCOMPARE(small.Take(), std::string("Mal\xC3\xA9 \xC5\xA1\nfox"));
     }
 };
 

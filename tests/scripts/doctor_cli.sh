@@ -96,7 +96,7 @@ for right in 'Grüße aus Köln' 'Cena: 1 200 Kč ± 5 %' 'Kiedy urządzenia USB
 done
 # Short texts tell too little: correct ones are left exactly as they are, bytes of an untold code
 # page are not converted (exit 1, naming --from), and --from converts them without guessing.
-for short in 'Ça va' 'Hej då' 'Řež'; do
+for short in 'Ça va' 'Hej då' 'Řež' 'compañía_tres.txt'; do
     kept=$(printf '%s' "$short" | LANGUAGE= LC_ALL=C.UTF-8 "$program" --repair 2>/dev/null) || true
     [ "$kept" = "$short" ] || fail "--repair changed '$short' to '$kept'"
 done
@@ -109,6 +109,24 @@ for named in CP1250:Windows-1250 windows-1250:Windows-1250 latin2:'ISO 8859-2' '
     run 0 "Converted from ${named#*:}" "$program" --repair --from "${named%%:*}" tea
 done
 [ "$("$program" --repair -f CP1250 tea 2>/dev/null)" = "čaj" ] || fail "--repair -f CP1250"
+# Bytes not of the page named stand in for characters the text did not hold: never exit 0.
+run 1 "Places that are not valid UTF-8: 1; U+FFFD stands in each." "$program" --repair --from UTF-8 tea
+printf 'a\x81b' >undefined
+run 1 "Bytes that Windows-1250 leaves undefined: 1; each stands as the control character of its number." \
+    "$program" --repair --from CP1250 undefined
+# A file is told by its lines past ASCII wherever they stand: Czech after 300 KiB of English,
+# and in the middle of 4 MiB.
+english=$(printf 'The quick brown fox jumps over the lazy dog.\n%.0s' $(seq 7000))
+{ printf '%s\n' "$english"; cat cp1250; } >late
+{ for _ in 1 2 3 4 5 6 7; do printf '%s\n' "$english"; done; cat cp1250
+  printf '\n'; for _ in 1 2 3 4 5 6 7; do printf '%s\n' "$english"; done; } >middle
+[ "$("$program" --detect late middle)" = "late: CP1250
+middle: CP1250" ] || fail "--detect of late Czech said: $("$program" --detect late middle)"
+for file in late middle; do
+    run 0 "Converted from Windows-1250" "$program" --repair "$file"
+    "$program" --repair "$file" 2>/dev/null >repaired
+    grep -q "$(cat utf8)" repaired || fail "--repair of $file"
+done
 run 2 "ascii-tabulka: no code page called 'nonsense'
 $usage" "$program" --repair --from nonsense tea
 echo "doctor: --detect names the six code pages, ASCII and UTF-16; --repair mends, converts and leaves alone; exit codes 0, 1 and 2"

@@ -18,18 +18,23 @@ namespace {
 // Where every reading is alike, no rival: the margin is as wide as any.
 constexpr long kNoRival = 100000;
 
+// A long text is judged by its lines that hold bytes past ASCII, wherever they stand, this much.
+constexpr size_t kJudged = size_t{64} << 10;
+
+std::string Judged(std::string_view bytes)
+{
+    ByteSample sample(kJudged);
+    sample.Add(bytes);
+    return sample.Take();
+}
+
 } // namespace
 
 CharsetGuess GuessCharset(std::string_view bytes)
 {
-    // A long text is judged by its first quarter MiB, cut where a character starts.
-    constexpr size_t kJudged = size_t{256} * 1024;
-    if (bytes.size() > kJudged) {
-        size_t end = kJudged;
-        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-            --end;
-        bytes = bytes.substr(0, end);
-    }
+    std::string sampled;
+    if (bytes.size() > kJudged)
+        bytes = sampled = Judged(bytes);
     if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; }))
         return {};
     struct Reading
@@ -80,10 +85,12 @@ CharsetGuess GuessCharset(std::string_view bytes)
 
 std::optional<Charset> TellSingleByte(std::string_view bytes, Evidence *weighed, bool abstain)
 {
+    std::string sampled;
+    if (bytes.size() > kJudged)
+        bytes = sampled = Judged(bytes);
     const CharsetGuess czech = GuessCharset(bytes);
     // Each reading is judged in the language that reads it best, by its words past ASCII.
-    constexpr size_t kJudged = size_t{64} << 10;
-    const std::string_view judged = bytes.substr(0, kJudged);
+    const std::string_view judged = bytes;
     constexpr std::array<Charset, 6> kCharsets = {Charset::Windows1250, Charset::Iso8859_2,
                                                   Charset::Cp852,       Charset::Kamenicky,
                                                   Charset::MacCe,       Charset::Windows1252};

@@ -37,6 +37,28 @@ struct CharsetGuess
 };
 CharsetGuess GuessCharset(std::string_view bytes);
 
+// What the charset of a long text is told by: its lines that hold a byte past ASCII, each cut
+// to at most 4 KiB where a character starts, in order, up to `most` bytes, from wherever in the
+// text they stand; a text of at most `most` bytes, as it is. Given a piece at a time, in memory
+// that does not grow with the text.
+class ByteSample
+{
+public:
+    explicit ByteSample(size_t most) : m_most(most) {}
+    void Add(std::string_view piece);
+    // The sample, once the whole text has been added; whether it is the text as it is.
+    std::string Take();
+    bool Whole() const { return m_size <= m_most; }
+
+private:
+    void EndLine();
+    size_t m_most;
+    size_t m_size = 0;
+    std::string m_text;   // the text as it is, while it fits
+    std::string m_sample; // the lines that tell
+    std::string m_line;   // the line not yet ended
+};
+
 // What an answer of the doctor rests on: how many characters past ASCII tell it (in the words a
 // repair changes; telling a charset, the bytes past ASCII) and by how much, in hundredths of the
 // natural logarithm of a likelihood, it leads the next best answer, the text as it stands among
@@ -102,8 +124,11 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
 // shows: the words past ASCII), such as one that lost bytes when it was misread.
 bool LooksMisread(const UnicodeString &seen);
 
-// The text of bytes written in a single-byte charset (every charset but UTF-8).
+// The text of bytes written in a single-byte charset (every charset but UTF-8). A byte the
+// charset leaves undefined reads as the control character of its number; CountUndefined counts
+// them.
 UnicodeString DecodeSingleByte(std::string_view bytes, Charset charset);
+size_t CountUndefined(std::string_view bytes, Charset charset);
 
 // The text as it was before the misreadings; nullopt where they cannot have made it. A byte
 // that UTF-8 misread lost is restored where its word tells which it was; elsewhere U+FFFD

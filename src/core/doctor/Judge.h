@@ -49,6 +49,7 @@ public:
             m_odd = Odd(m_seen);
         const bool byteForByte = !ThroughUtf8(chain);
         if (repaired == m_seen || Odd(repaired) > m_odd || Foreign(repaired) > Foreign()
+            || OtherScriptGained(repaired, chain)
             || (byteForByte && SignsPast(repaired) > SignsPast())
             || (SeenQuotesPaired() && !QuotesPaired(repaired))
             || LowQuotesOpen(repaired) > SeenLowQuotesOpen())
@@ -109,7 +110,8 @@ public:
     long WordsGain(std::u16string_view repaired, const std::vector<Misreading> &chain) const
     {
         if (chain.size() > 1 || repaired == m_seen || Foreign(repaired) > Foreign()
-            || LettersAlone(m_seen, repaired) || NumberSignsAlone(m_seen, repaired))
+            || OtherScriptGained(repaired, chain) || LettersAlone(m_seen, repaired)
+            || NumberSignsAlone(m_seen, repaired))
             return kNoGain;
         const KnownWords known(m_seen, repaired);
         if (!known.allMadeKnown || known.changed == 0)
@@ -232,6 +234,27 @@ private:
         return m_foreign;
     }
 
+    // Letters of scripts other than Latin (Greek, Cyrillic, ...; and whatever UTF-16 pairs
+    // make): only UTF-8 misread once brings them to a text that had none, from a name written
+    // in its own script. Another chain that does ("compañía" read into Coptic "compaϤa"
+    // through two misreadings, Kamenický's Greek of Czech letters) explains the text by chance.
+    static long OtherScript(std::u16string_view text)
+    {
+        return std::count_if(text.begin(), text.end(), [](char16_t c) {
+            return (c >= 0x0370 && c < 0x1E00) || (c >= 0x1F00 && c < 0x2000)
+                   || (c >= 0x2C00 && c < 0x2E00) || (c >= 0x3040 && c < 0xE000)
+                   || (c >= 0xF900 && c < 0xFE00);
+        });
+    }
+    bool OtherScriptGained(std::u16string_view repaired, const std::vector<Misreading> &chain) const
+    {
+        if (chain.size() == 1 && chain.front().written == Charset::Utf8)
+            return false;
+        if (m_otherScript < 0)
+            m_otherScript = OtherScript(m_seen);
+        return OtherScript(repaired) > m_otherScript;
+    }
+
     std::u16string_view m_seen;
     // How Czech the text reads as it stands, and its odd characters: asked for once, if at all
     // (plain numbers: GCC 12 warns of optionals here that cannot be unset when read).
@@ -239,6 +262,7 @@ private:
     mutable long m_base = kUnasked;
     mutable long m_odd = -1;
     mutable long m_foreign = -1;
+    mutable long m_otherScript = -1;
     mutable int m_quotes = -1;
     mutable long m_signs = -1;
     mutable long m_lowOpen = -1;

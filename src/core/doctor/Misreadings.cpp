@@ -356,6 +356,16 @@ UnicodeString DecodeSingleByte(std::string_view bytes, Charset charset)
     return text;
 }
 
+size_t CountUndefined(std::string_view bytes, Charset charset)
+{
+    if (charset == Charset::Utf8)
+        return 0;
+    const doctor::SingleByte &table = doctor::TableOf(charset);
+    return static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [&](char b) {
+        return table.undefined[static_cast<unsigned char>(b)];
+    }));
+}
+
 std::optional<UnicodeString>
 UndoMisreadings(UnicodeString seen, const std::vector<Misreading> &chain, size_t *unrestored)
 {
