@@ -69,25 +69,30 @@ public:
         const bool wordsKnown = !clearGain && KnownWords::Tell(m_seen, repaired);
         if (!clearGain && !wordsKnown && gain <= 0)
             return kNoGain;
+        // Each text is read in every language once: the words a repair changes, before (alike
+        // for most repairs, so kept) and after, and the whole repaired.
         const ChangedWords changed(m_seen, repaired);
+        const LanguageSums &seenWords = SeenWords(changed.seen);
+        const long repairedWords = BestLanguageScore(changed.repaired);
         if (!clearGain && !wordsKnown) {
-            if (BestLanguageScore(changed.repaired) - BestLanguageScore(changed.seen)
-                < 2 * kLeastGain)
+            if (repairedWords - TopScore(seenWords) < 2 * kLeastGain)
                 return kNoGain;
             clearGain = true;
         }
+        const bool seenReadsWell =
+            TopScore(seenWords) >= kWellRead * static_cast<long>(changed.seen.size() + 1);
         const auto wordsTell = [&] {
             return chain.size() == 1 && (!clearGain || KnownWords::Tell(m_seen, repaired))
-                   && (!ReadsWell(changed.seen)
-                       || static_cast<size_t>(BestLanguage(changed.seen)) <= kSlovakLanguage);
+                   && (!seenReadsWell || TopLanguage(seenWords) <= kSlovakLanguage);
         };
         if (!clearGain && !wordsTell())
             return kNoGain;
-        const long languageGain =
-            BestLanguageScore(changed.repaired) - BestLanguageScore(changed.seen) - steps;
+        const long languageGain = repairedWords - TopScore(seenWords) - steps;
         // Where a few letters changed among words of ASCII, those words tell the language too.
-        const long wholeGain = BestLanguageScore(repaired) - BestLanguageScore(m_seen) - steps;
-        if (!ReadsWell(changed.repaired)
+        if (m_seenWhole == kUnasked)
+            m_seenWhole = BestLanguageScore(m_seen);
+        const long wholeGain = BestLanguageScore(repaired) - m_seenWhole - steps;
+        if (repairedWords < kWellRead * static_cast<long>(changed.repaired.size() + 1)
             || (std::max(languageGain, wholeGain) < kLeastGain && !wordsTell()))
             return kNoGain;
         // Nor may the whole read worse, however Czech its changed words look (French
@@ -255,11 +260,25 @@ private:
         return OtherScript(repaired) > m_otherScript;
     }
 
+    const LanguageSums &SeenWords(const std::u16string &words) const
+    {
+        if (!m_wordsAsked || words != m_words) {
+            m_words = words;
+            m_wordsSums = LanguageScores(words);
+            m_wordsAsked = true;
+        }
+        return m_wordsSums;
+    }
+
     std::u16string_view m_seen;
     // How Czech the text reads as it stands, and its odd characters: asked for once, if at all
     // (plain numbers: GCC 12 warns of optionals here that cannot be unset when read).
     static constexpr long kUnasked = std::numeric_limits<long>::min();
     mutable long m_base = kUnasked;
+    mutable long m_seenWhole = kUnasked; // in the language that reads it best
+    mutable bool m_wordsAsked = false;
+    mutable std::u16string m_words; // the seen words a repair changed, read in each language
+    mutable LanguageSums m_wordsSums{};
     mutable long m_odd = -1;
     mutable long m_foreign = -1;
     mutable long m_otherScript = -1;

@@ -202,13 +202,14 @@ std::optional<UnicodeString> UndoLossyUtf8(const UnicodeString &text, Charset re
     // Each place gets what reads best in its word, in the language of the text.
     const int language = BestLanguage(out);
     for (const Choice &choice : choices) {
-        // A word's letters around the place, no further: a run without spaces is no word, and
-        // judging each place by all of it would cost the square of its length.
-        constexpr size_t kAround = 24;
+        // The letters of its word that the choice changes the reading of, no further: the
+        // models read a character by the two before it, so the options differ by as much there
+        // as in the whole word, and a run without spaces costs no more than a word.
+        constexpr size_t kBefore = 2, kAfter = 3;
         size_t from = choice.at, to = choice.at + 1;
-        while (from > 0 && choice.at - from < kAround && !IsAsciiSpace(out[from - 1]))
+        while (from > 0 && choice.at - from < kBefore && !IsAsciiSpace(out[from - 1]))
             --from;
-        while (to < out.size() && to - choice.at < kAround && !IsAsciiSpace(out[to]))
+        while (to < out.size() && to - choice.at < kAfter && !IsAsciiSpace(out[to]))
             ++to;
         std::u16string word(std::u16string_view(out).substr(from, to - from));
         long best = std::numeric_limits<long>::min(), second = best;

@@ -56,7 +56,9 @@ RepairPlan PlanRepair(const UnicodeString &sample, const EncodingVerdict &verdic
     std::vector<std::pair<std::vector<Misreading>, size_t>> votes;
     size_t asked = 0;
     ForEachLine(sample, [&](const Line &line) {
-        if (asked >= kPlanLines || !HasNonAscii(line.text))
+        // A text of one line was weighed whole already.
+        if (asked >= kPlanLines || !HasNonAscii(line.text)
+            || line.text.size() + line.lineBreak.size() == sample.size())
             return;
         const UnicodeString text(line.text);
         if (!LooksMisread(text))
