@@ -9,6 +9,7 @@
 //   zoom        the second button, then one Ctrl+Plus in the upper pane (what is timed)
 //   table       the table button
 //   table-over  the second button, then the table button over its text (what is timed)
+//   menu        the second button, then the upper pane's context menu, until it has painted
 //   type-upper, type-lower   21 keystrokes into a pane, each until painted: their median
 // `encoding` names how plain Qt decodes the second button's file (QStringDecoder's names).
 #include "Application.h"
@@ -22,11 +23,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -93,6 +97,48 @@ double UntilPainted(QAbstractScrollArea *pane, const std::function<void()> &act)
     return ms;
 }
 
+// Notes the first paint of a popup menu, when it is, and closes the menu (plain Qt's waits in
+// a loop of its own until it closes).
+class MenuWatch : public QObject
+{
+public:
+    explicit MenuWatch(QElapsedTimer &clock) : m_clock(clock) {}
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *menu = qobject_cast<QMenu *>(object);
+        if (menu && ms < 0 && event->type() == QEvent::Paint) {
+            ms = double(m_clock.nsecsElapsed()) / 1e6;
+            QTimer::singleShot(0, menu, &QMenu::close);
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer &m_clock;
+};
+
+// Milliseconds from asking for a pane's context menu from the keyboard until the menu has painted.
+double UntilMenuPainted(QAbstractScrollArea *pane)
+{
+    QElapsedTimer clock;
+    MenuWatch watch(clock);
+    qApp->installEventFilter(&watch);
+    const QPoint at = pane->viewport()->rect().center();
+    QContextMenuEvent ask(QContextMenuEvent::Keyboard, at, pane->viewport()->mapToGlobal(at));
+    clock.start();
+    QApplication::sendEvent(pane, &ask);
+    while (watch.ms < 0) {
+        QCoreApplication::processEvents();
+        if (clock.elapsed() > 120000)
+            Fail("the menu did not paint");
+    }
+    qApp->removeEventFilter(&watch);
+    return watch.ms;
+}
+
 long PeakKilobytes()
 {
     std::ifstream status("/proc/self/status");
@@ -129,6 +175,11 @@ void Work(QWidget *window, const std::string &work)
         Settle(300);
         ms = UntilPainted(upper,
                           [upper] { QTest::keyClick(upper, Qt::Key_Plus, Qt::ControlModifier); });
+    } else if (work == "menu") {
+        UntilPainted(upper, click("Button2"));
+        upper->setFocus();
+        Settle(300);
+        ms = UntilMenuPainted(upper);
     } else if (work == "type-upper" || work == "type-lower") {
         QAbstractScrollArea *pane = work == "type-upper" ? upper : lower;
         pane->setFocus();

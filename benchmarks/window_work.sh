@@ -2,7 +2,7 @@
 # The program's window against the same window in plain Qt doing the same work (window_work.cpp,
 # SameWindow.h), under Xvfb with openbox: the second button with 1 MiB and with 64 MiB in each
 # encoding (and with 64 MiB against the program that shows no progress window), a zoom step
-# with 64 MiB in the pane, the table button, and a keystroke in each pane,
+# and the context menu with 64 MiB in the pane, the table button, and a keystroke in each pane,
 # each timed until the pane has painted, with the peak memory of the process. Every piece of work
 # runs in a fresh process of each, the two in turn (which goes first alternates), round after
 # round, after one warm-up round that is not counted. Printed: medians with quartiles, and the
@@ -29,6 +29,7 @@ cases=(
     "second button, 64 MiB of Windows-1250|cp1250-64M|fragments|windows-1250|1.00|1.10|qt"
     "second button, 64 MiB of UTF-8, progress window against none|utf8-64M|fragments|utf-8|||quiet"
     "Ctrl+Plus with 64 MiB of UTF-8 in the pane|utf8-64M|zoom|utf-8|1.10||qt"
+    "context menu with 64 MiB of UTF-8 in the pane|utf8-64M|menu|utf-8|1.20||qt"
     "table button|utf8-1M|table|utf-8|||qt"
     "keystroke in the upper pane|utf8-1M|type-upper|utf-8|||qt"
     "keystroke in the lower pane|utf8-1M|type-lower|utf-8|||qt"

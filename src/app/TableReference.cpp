@@ -38,6 +38,7 @@ void AttachCharacterReference(TMemo *memo)
 {
     memo->OnSpeakSymbol = SpokenSymbol;
     memo->OnReplaceItems = EncodingRepairMenu;
+    memo->ReplaceItemsAsking = kRepairAsking;
     memo->OnTip = [](const UnicodeString &line, int, size_t column,
                      TMemoTipCause cause) -> std::optional<TMemoTip> {
         if (cause == TMemoTipCause::Pointer)
@@ -50,6 +51,7 @@ void AttachTableReference(TMemo *memo)
 {
     memo->OnSpeakSymbol = SpokenSymbol;
     memo->OnReplaceItems = EncodingRepairMenu;
+    memo->ReplaceItemsAsking = kRepairAsking;
     memo->OnTip = [](const UnicodeString &line, int row, size_t column,
                      TMemoTipCause cause) -> std::optional<TMemoTip> {
         const TableCell cell = CellAt(line, row, column);

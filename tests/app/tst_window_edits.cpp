@@ -36,7 +36,18 @@ private slots:
                                        edit->mapToGlobal(edit->cursorRect().center()));
             QApplication::sendEvent(edit, &keyboard);
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            return menu ? menu->actions() : QList<QAction *>();
+            // The doctor is asked on a thread: its entry says so as the menu opens, and gives
+            // way to the answer.
+            const auto asking = [menu] {
+                const QList<QAction *> entries = menu->actions();
+                return std::any_of(entries.cbegin(), entries.cend(), [](QAction *a) {
+                    return a->text() == QString::fromUtf8("Opravit kódování: zjišťuji…")
+                           && !a->isEnabled();
+                });
+            };
+            if (!menu || !asking() || !QTest::qWaitFor([&] { return !asking(); }))
+                return QList<QAction *>();
+            return menu->actions();
         };
         const auto entryNamed = [&menuEntries](const char *text) -> QAction * {
             for (QAction *action : menuEntries())
@@ -74,7 +85,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QVERIFY(std::any_of(menu->actions().cbegin(), menu->actions().cend(), [](QAction *a) {
+        QTRY_VERIFY(std::any_of(menu->actions().cbegin(), menu->actions().cend(), [](QAction *a) {
             return a->text() == QString::fromUtf8("Opravit kódování: text vypadá správně");
         }));
         // Its first entry that can be chosen is chosen, so that screen readers say it at once.
@@ -93,6 +104,31 @@ private slots:
         QVERIFY(untold && !untold->isEnabled());
         QApplication::activePopupWidget()->close();
         QCOMPARE(edit->toPlainText(), QString::fromUtf8("Ça va"));
+    }
+
+    // A long text is read for the doctor between events, and its answer is given on a thread:
+    // a menu closed before it comes stops the reading, and the next menu gets its answer.
+    void menuClosedBeforeTheDoctorAnswers()
+    {
+        const QString garbled = QString::fromUtf8("PĹ™Ă­liĹˇ ĹľluĹĄouÄŤkĂ˝\r\n");
+        Form1->Memo2->SetText(garbled.repeated(20000).toStdU16String());
+        auto *edit = m_window->findChild<QPlainTextEdit *>("Memo2");
+        edit->setFocus();
+        const auto open = [edit] {
+            QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, edit->cursorRect().center(),
+                                       edit->mapToGlobal(edit->cursorRect().center()));
+            QApplication::sendEvent(edit, &keyboard);
+            return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        };
+        QMenu *first = open();
+        QVERIFY(first);
+        first->close();
+        QTest::qWait(100);
+        QMenu *second = open();
+        QVERIFY(second);
+        QTRY_VERIFY(std::any_of(second->actions().cbegin(), second->actions().cend(),
+                                [](QAction *a) { return a->text() == "&Opravit kódování"; }));
+        second->close();
     }
 
     // Zoom changes what a pane shows, never its font; the table button still sets 8 points.

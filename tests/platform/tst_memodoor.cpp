@@ -320,6 +320,26 @@ private slots:
         QCOMPARE(Q(m_form->Memo->Text()), QString::fromUtf16(u"a\u0001\u0001"));
     }
 
+    // A long text is read from the document's raw text at once, a short one block by block:
+    // both give the text as it went in, with its symbols, real white rectangles, Qt's line
+    // separator and line breaks, from anywhere to anywhere.
+    void longTextComesOutAsItWentIn()
+    {
+        const QString piece = QString::fromUtf16(u"Příliš ▯ x\r\n"
+                                                 u"yz▯\r\n\r\n");
+        const QString text = piece.repeated(80000 / piece.size());
+        m_form->Memo->SetText(text.toStdU16String());
+        QCOMPARE(Q(m_form->Memo->Text()), text);
+        const QTextDocument &document = *m_edit->document();
+        const int end = document.characterCount() - 1;
+        for (const int from : {0, 1, 7, 8, 13}) {
+            QString pieceByPiece;
+            for (int at = from; at < end; at += 997)
+                pieceByPiece += Q(MemoTextBetween(document, at, std::min(end, at + 997)));
+            QCOMPARE(Q(MemoTextBetween(document, from, end)), pieceByPiece);
+        }
+    }
+
     // A text that would make the line it lands in too long is refused whole, with the box, the
     // pane as it was; measured where it lands, not at the caret.
     void heldToTheLineItLandsIn_data()

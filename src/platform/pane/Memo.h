@@ -12,6 +12,7 @@
 
 class TMemo;
 class MemoWidget;
+class QAction;
 class QMenu;
 class QString;
 class MemoShownText;
@@ -119,6 +120,9 @@ public:
     TMemoTipEvent OnTip;
     TMemoCopyItemsEvent OnCopyItems;
     TMemoReplaceEvent OnReplaceItems;
+    // Where given, OnReplaceItems is asked on a thread (it must read nothing but its text), and
+    // its place in the menu says this until the answer comes.
+    UnicodeString ReplaceItemsAsking;
     TMemoWholeEvent OnWholeItems;
     // What screen readers say of a character the pane shows as ▯ (a control character): its
     // abbreviation and meaning, say.
@@ -153,7 +157,9 @@ private:
     void AddReplaceItems(QMenu *menu);
     // The entries of `replace` in a submenu, each putting its text in place of [from, to) as an
     // edit of the user's, undone by one Ctrl+Z.
-    void AddReplaceMenu(QMenu *menu, TMemoReplaceMenu replace, int from, int to);
+    // Into the place of `asking` where it is given, else at the menu's end.
+    void AddReplaceMenu(QMenu *menu, TMemoReplaceMenu replace, int from, int to,
+                        QAction *asking = nullptr);
     void Zoom(int steps);
 
     MemoWidget *m_widget;
