@@ -100,9 +100,10 @@ const char *HelpText()
         "                   cells, each the code, TAB, its character (control characters and\n"
         "                   bytes the page lacks as ▯), TAB\n"
         "\n"
-        "Exit status: 0 done; 1 an encoding that cannot be told, a text that looks misread\n"
-        "but that no repair restores wholly, or nothing found; 2 trouble (a wrong option, a\n"
-        "file that cannot be read, output that cannot be written).\n");
+        "Exit status: 0 done; 1 an encoding that cannot be told, bytes not of the encoding,\n"
+        "a text that looks misread but that no repair restores wholly, or nothing found;\n"
+        "2 trouble (a wrong option, a file that cannot be read, output that cannot be\n"
+        "written).\n");
 }
 
 // What --from takes, as --detect names them.

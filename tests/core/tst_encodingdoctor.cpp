@@ -331,6 +331,7 @@ private slots:
         QTest::newRow("Czech, right") << QString::fromUtf8("Žluťoučký kůň") << false;
         QTest::newRow("Polish, right") << QString::fromUtf8("mają być odrzucane") << false;
         QTest::newRow("ASCII") << "Zlutoucky kun" << false;
+        QTest::newRow("a run of one letter") << QString(5000, QChar(0x010D)) << false;
     }
 
     void misreadTextIsTold()

@@ -320,9 +320,9 @@ private slots:
         QCOMPARE(Q(m_form->Memo->Text()), QString::fromUtf16(u"a\u0001\u0001"));
     }
 
-    // A long text is read from the document's raw text at once, a short one block by block:
-    // both give the text as it went in, with its symbols, real white rectangles, Qt's line
-    // separator and line breaks, from anywhere to anywhere.
+    // A text read whole or a piece at a time (as the doctor's menu entry reads it) is the text
+    // as it went in, with its symbols, real white rectangles, Qt's line separator and line
+    // breaks, from anywhere to anywhere.
     void longTextComesOutAsItWentIn()
     {
         const QString piece = QString::fromUtf16(u"Příliš ▯ x\r\n"

@@ -29,11 +29,24 @@ Evidence Weigh(std::u16string_view seen, std::u16string_view repaired,
 
 } // namespace
 
-bool LooksMisread(const UnicodeString &seen)
+bool ReadsBadly(const UnicodeString &seen)
 {
     const std::u16string sample = Sample(seen);
     const ChangedWords words(sample, sample);
     return !words.seen.empty() && !ReadsWell(words.seen);
+}
+
+bool LooksMisread(const UnicodeString &seen)
+{
+    if (!ReadsBadly(seen))
+        return false;
+    // And UTF-8 read in a code page could have made it, bytes lost or not: a text that no such
+    // misreading makes (a run of one letter, "ččč") was written as it stands.
+    const std::u16string sample = Sample(seen);
+    return std::any_of(kRead.begin(), kRead.end(), [&](Charset read) {
+        size_t lost = 0;
+        return read != Charset::Utf8 && Undo(sample, {Charset::Utf8, read}, lost).has_value();
+    });
 }
 
 std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most)

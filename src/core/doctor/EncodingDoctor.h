@@ -120,8 +120,11 @@ struct EncodingVerdict
 EncodingVerdict WeighRepairs(const UnicodeString &seen, size_t most = 3, bool abstain = true);
 std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t most = 3);
 
-// Whether the text reads as misread in every language the doctor knows (where a misreading
-// shows: the words past ASCII), such as one that lost bytes when it was misread.
+// Whether the text reads badly in every language the doctor knows (where a misreading shows:
+// the words past ASCII).
+bool ReadsBadly(const UnicodeString &seen);
+// Whether it reads badly and UTF-8 read in a code page could have made it, such as a text that
+// lost bytes when it was misread.
 bool LooksMisread(const UnicodeString &seen);
 
 // The text of bytes written in a single-byte charset (every charset but UTF-8). A byte the

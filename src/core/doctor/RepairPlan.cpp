@@ -61,7 +61,7 @@ RepairPlan PlanRepair(const UnicodeString &sample, const EncodingVerdict &verdic
             || line.text.size() + line.lineBreak.size() == sample.size())
             return;
         const UnicodeString text(line.text);
-        if (!LooksMisread(text))
+        if (!ReadsBadly(text))
             return;
         ++asked;
         std::vector<EncodingRepair> repairs = RepairEncoding(text, 1);

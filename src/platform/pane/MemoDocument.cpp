@@ -282,29 +282,9 @@ void SetShownText(QTextDocument &document, const MemoShownText &text, const Memo
         layout->QPlainTextDocumentLayout::documentChanged(0, 0, document.characterCount());
 }
 
-namespace {
-
-// A range longer than this is read from the document's raw text, which Qt copies in one pass;
-// a shorter one, block by block (each costs a search of the document's tree).
-constexpr int kRawFrom = 1 << 16;
-
-// Raw text with no symbol in it, as the pane's text: a block's end (U+2029) is a line break.
-void AppendRaw(UnicodeString &out, QStringView raw)
+UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to)
 {
-    const auto *units = reinterpret_cast<const char16_t *>(raw.utf16());
-    const auto size = static_cast<size_t>(raw.size());
-    size_t start = 0;
-    for (size_t i = 0; i < size; ++i)
-        if (units[i] == QChar::ParagraphSeparator) {
-            out.append(units + start, i - start);
-            out += MemoLineBreak;
-            start = i + 1;
-        }
-    out.append(units + start, size - start);
-}
-
-void AppendBlocks(UnicodeString &out, const QTextDocument &document, int from, int to)
-{
+    UnicodeString out;
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         if (block.position() > from)
@@ -317,31 +297,6 @@ void AppendBlocks(UnicodeString &out, const QTextDocument &document, int from, i
                 AppendFragment(out, fragment, start - fragment.position(),
                                end - fragment.position());
         }
-    }
-}
-
-} // namespace
-
-UnicodeString MemoTextBetween(const QTextDocument &document, int from, int to)
-{
-    UnicodeString out;
-    if (to - from < kRawFrom) {
-        AppendBlocks(out, document, from, to);
-        return out;
-    }
-    const QString raw = document.toRawText();
-    out.reserve(static_cast<size_t>(to - from));
-    for (int at = from; at < to;) {
-        const qsizetype symbol = raw.indexOf(QChar(MemoHiddenSymbol), at);
-        const int plainEnd = symbol < 0 || symbol >= to ? to : static_cast<int>(symbol);
-        AppendRaw(out, QStringView(raw).mid(at, plainEnd - at));
-        if (plainEnd == to)
-            break;
-        // A symbol stands for the unit its format names: the rest of its block is read by its
-        // fragments.
-        const QTextBlock block = document.findBlock(plainEnd);
-        at = std::min(to, block.position() + block.length() - 1);
-        AppendBlocks(out, document, plainEnd, at);
     }
     return out;
 }
