@@ -8,6 +8,8 @@
 #include "PlatformText.h"
 #include "TableRow.h"
 #include "TextCodec.h"
+#include "TextDecode.h"
+#include "TextStream.h"
 
 #include <algorithm>
 #include <array>
@@ -224,51 +226,29 @@ private:
     off_t m_size;
 };
 
-bool IsAscii(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; });
-}
-
-// UTF-8 cut inside its last character: valid up to there.
-bool IsCutUtf8(std::string_view bytes, bool whole)
-{
-    size_t cut = bytes.size();
-    for (size_t back = 0; back < 3 && cut > 0; ++back) {
-        const auto b = static_cast<unsigned char>(bytes[cut - 1]);
-        --cut;
-        if ((b & 0xC0) != 0x80)
-            break;
-    }
-    // A cut character counts only after others that show the text is UTF-8: a word in a
-    // code page may well end in a byte that starts one.
-    return (!whole || cut + 4 > bytes.size()) && cut < bytes.size()
-           && !IsAscii(bytes.substr(0, cut)) && Utf8ToUtf16(bytes.substr(0, cut));
-}
-
 // The encoding of the bytes, as --detect names it; empty where it cannot be told. UTF-8 that
 // holds a misread text is "UTF-8, misread from CP1250": saved after it was read in that code page.
 std::string EncodingName(std::string_view bytes, bool whole)
 {
-    if (bytes.substr(0, 2) == "\xFF\xFE")
-        return "UTF-16LE";
-    if (bytes.substr(0, 2) == "\xFE\xFF")
-        return "UTF-16BE";
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return "UTF-8";
-    if (IsAscii(bytes))
+    const TextReading reading = ReadingOf(bytes, whole);
+    switch (reading.kind) {
+    case TextReading::Kind::Ascii:
         return "ASCII";
-    // Cut inside its last character, UTF-8 is still UTF-8, unless a code page reads it.
-    if (Utf8ToUtf16(bytes) || (IsCutUtf8(bytes, whole) && !TellSingleByte(bytes))) {
-        // Doubly encoded: UTF-8 read in a code page, and what was read saved as UTF-8.
-        const std::vector<EncodingRepair> repairs = RepairEncoding(Utf8ToUtf16Lenient(bytes), 1);
-        if (repairs.empty() || repairs.front().chain.size() != 1
-            || repairs.front().chain.front().written != Charset::Utf8)
-            return "UTF-8";
-        return std::string("UTF-8, ") + gettext("misread from ")
-               + IconvName(repairs.front().chain.front().read);
+    case TextReading::Kind::Utf16LE:
+        return "UTF-16LE";
+    case TextReading::Kind::Utf16BE:
+        return "UTF-16BE";
+    case TextReading::Kind::Utf8:
+        if (const std::optional<Charset> read =
+                reading.mark == 0 ? Utf8MisreadFrom(bytes) : std::nullopt)
+            return std::string("UTF-8, ") + gettext("misread from ") + IconvName(*read);
+        return "UTF-8";
+    case TextReading::Kind::SingleByte:
+        return IconvName(reading.charset);
+    case TextReading::Kind::Untold:
+        break;
     }
-    const std::optional<Charset> charset = TellSingleByte(bytes);
-    return charset ? IconvName(*charset) : std::string();
+    return {};
 }
 
 void SayCannotRead(const char *name, const std::string &reason)
@@ -319,87 +299,9 @@ int Detect(const std::vector<const char *> &files)
 // "UTF-8 read as Windows-1250, then ..." in the user's language.
 std::string ChainForPeople(const std::vector<Misreading> &chain)
 {
-    std::string words;
-    for (const Misreading &step : chain) {
-        if (!words.empty())
-            words += gettext(", then ");
-        const std::string written = Utf16ToUtf8(CharsetLabel(step.written));
-        const std::string read = Utf16ToUtf8(CharsetLabel(step.read));
-        std::string phrase = gettext("WRITTEN read as READ");
-        phrase.replace(phrase.find("WRITTEN"), 7, written);
-        phrase.replace(phrase.find("READ"), 4, read);
-        words += phrase;
-    }
-    return words;
+    return Utf16ToUtf8(ChainInWords(chain, Utf8ToUtf16Lenient(gettext("WRITTEN read as READ")),
+                                    Utf8ToUtf16Lenient(gettext(", then "))));
 }
-
-// Text decoded a piece at a time: the bytes of a character cut at a piece's end wait for the
-// next piece.
-class PieceDecoder
-{
-public:
-    enum class Kind { Utf8, Utf16LE, Utf16BE, SingleByte };
-    PieceDecoder(Kind kind, Charset charset) : m_kind(kind), m_charset(charset) {}
-
-    UnicodeString Decode(std::string bytes, bool last)
-    {
-        bytes.insert(0, m_held);
-        m_held.clear();
-        size_t keep = bytes.size();
-        if (!last && (m_kind == Kind::Utf16LE || m_kind == Kind::Utf16BE)) {
-            keep -= keep % 2;
-        } else if (!last && m_kind == Kind::Utf8) {
-            // Back to where the last character starts, where it may not be whole.
-            size_t start = keep;
-            while (start > 0 && keep - start < 4
-                   && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
-                --start;
-            if (start > 0 && (static_cast<unsigned char>(bytes[start - 1]) & 0x80) != 0)
-                keep = start - 1;
-        }
-        m_held = bytes.substr(keep);
-        bytes.resize(keep);
-        switch (m_kind) {
-        case Kind::Utf8: {
-            UnicodeString text = Utf8ToUtf16Lenient(bytes);
-            // Each U+FFFD that the bytes did not hold stands for bytes that are not UTF-8.
-            const auto held = [](auto text, auto what) {
-                size_t n = 0;
-                for (size_t at = text.find(what); at != decltype(text)::npos;
-                     at = text.find(what, at + 1))
-                    ++n;
-                return n;
-            };
-            m_invalid += held(std::u16string_view(text), u'\uFFFD')
-                         - held(std::string_view(bytes), std::string_view("\xEF\xBF\xBD"));
-            return text;
-        }
-        case Kind::SingleByte:
-            m_invalid += CountUndefined(bytes, m_charset);
-            return DecodeSingleByte(bytes, m_charset);
-        case Kind::Utf16LE:
-        case Kind::Utf16BE: {
-            UnicodeString text(bytes.size() / 2, u'\0');
-            const size_t high = m_kind == Kind::Utf16BE ? 0 : 1;
-            for (size_t i = 0; i < text.size(); ++i)
-                text[i] =
-                    static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i + high]) << 8
-                                          | static_cast<unsigned char>(bytes[2 * i + 1 - high]));
-            return text;
-        }
-        }
-        return {};
-    }
-
-    // Places that are not UTF-8, or bytes the charset leaves undefined, decoded so far.
-    size_t Invalid() const { return m_invalid; }
-
-private:
-    Kind m_kind;
-    Charset m_charset;
-    std::string m_held;
-    size_t m_invalid = 0;
-};
 
 // The text of the file (standard input where there is none) in UTF-8, repaired, to standard
 // output; what was done to standard error. It is judged by its start, then converted a piece
@@ -416,81 +318,32 @@ int Repair(const char *name, std::optional<Charset> from)
         return kTrouble;
     }
     const bool whole = start.size() < kStreamStart;
-    const bool marked = start.compare(0, 2, "\xFF\xFE") == 0 || start.compare(0, 2, "\xFE\xFF") == 0
-                        || start.compare(0, 3, "\xEF\xBB\xBF") == 0;
     // A large file is told by its lines past ASCII wherever they stand (Czech after a long
     // English start); standard input, by its start.
     std::string sampled;
-    if (!whole && !marked && !from && input->IsFile() && !input->SampleOn(start, sampled)) {
+    if (!whole && DetectEncoding(start).markLength == 0 && !from && input->IsFile()
+        && !input->SampleOn(start, sampled)) {
         SayCannotRead(name, std::strerror(errno));
         return kTrouble;
     }
-    const std::string_view told = sampled.empty() ? std::string_view(start) : sampled;
-    PieceDecoder::Kind kind = PieceDecoder::Kind::Utf8;
-    Charset charset = Charset::Utf8;
-    size_t mark = 0;
-    if (start.compare(0, 2, "\xFF\xFE") == 0) {
-        kind = PieceDecoder::Kind::Utf16LE;
-        mark = 2;
-    } else if (start.compare(0, 2, "\xFE\xFF") == 0) {
-        kind = PieceDecoder::Kind::Utf16BE;
-        mark = 2;
-    } else if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        mark = 3;
-    } else if (from) {
-        // Named, not guessed.
-        if (*from != Charset::Utf8) {
-            kind = PieceDecoder::Kind::SingleByte;
-            charset = *from;
-        }
-    } else if (!IsAscii(told) && !Utf8ToUtf16(told) && !IsCutUtf8(told, whole)) {
-        const std::optional<Charset> written = TellSingleByte(told);
-        if (!written) {
-            // Nothing is converted from a code page guessed on too little.
-            (void)std::fprintf(stderr, "%s\n%s\n",
-                               gettext("Cannot tell which code page this is; name it with --from "
-                                       "PAGE"),
-                               gettext(kPagesForFrom));
-            return kUnsure;
-        }
-        kind = PieceDecoder::Kind::SingleByte;
-        charset = *written;
+    const TextReading reading =
+        ReadingOf(sampled.empty() ? std::string_view(start) : sampled, whole, from);
+    if (reading.kind == TextReading::Kind::Untold) {
+        // Nothing is converted from a code page guessed on too little.
+        (void)std::fprintf(stderr, "%s\n%s\n",
+                           gettext("Cannot tell which code page this is; name it with --from PAGE"),
+                           gettext(kPagesForFrom));
+        return kUnsure;
     }
-    PieceDecoder decoder(kind, charset);
-    UnicodeString text = decoder.Decode(start.substr(mark), whole);
+    PieceDecoder decoder(reading);
+    UnicodeString text = decoder.Decode(start.substr(reading.mark), whole);
     const UnicodeString judged =
-        sampled.empty() ? UnicodeString() : PieceDecoder(kind, charset).Decode(sampled, true);
-    const RepairPlan plan = PlanRepair(sampled.empty() ? text : judged);
-    const bool misread = plan.chains.empty() && LooksMisread(sampled.empty() ? text : judged);
-    // Repaired line by line, a piece at a time: a piece ends after its last line break (or,
-    // in a line longer than a piece, after a character that every misreading keeps, ASCII);
-    // the rest waits for the next piece.
-    RepairedLines repaired;
-    UnicodeString waiting;
-    bool last = whole;
-    for (;;) {
-        text.insert(0, waiting);
-        waiting.clear();
-        if (!last) {
-            size_t cut = text.rfind(u'\n');
-            cut = cut == UnicodeString::npos ? 0 : cut + 1;
-            while (cut == 0 && !text.empty()) {
-                cut = text.size();
-                while (cut > 0 && text[cut - 1] >= 0x80)
-                    --cut;
-                if (cut == 0) // a piece without ASCII at all goes on as it is
-                    cut = text.size();
-            }
-            waiting = text.substr(cut);
-            text.resize(cut);
-        }
-        std::string utf8;
-        if (!RepairToUtf8(text, plan, repaired, utf8)) {
-            repaired.text.clear();
-            RepairLines(text, plan, repaired);
-            utf8 = Utf16ToUtf8(repaired.text);
-        }
-        if (!Written(utf8))
+        sampled.empty() ? text : PieceDecoder(reading).Decode(sampled, true);
+    const RepairPlan plan = PlanRepair(judged);
+    const bool misread = plan.chains.empty() && LooksMisread(judged);
+    PieceRepair repair(plan);
+    for (bool last = whole;;) {
+        if (!Written(repair.Take(std::move(text), last)))
             return kTrouble;
         if (last)
             break;
@@ -502,59 +355,60 @@ int Repair(const char *name, std::optional<Charset> from)
         last = bytes.size() < kStreamStart;
         text = decoder.Decode(std::move(bytes), last);
     }
-    // A stand-in for bytes that are not of the encoding is no character of the text.
-    if (decoder.Invalid() != 0) {
-        const std::string count = std::to_string(decoder.Invalid());
-        std::string message =
-            kind == PieceDecoder::Kind::SingleByte
-                ? gettext("Bytes that PAGE leaves undefined: COUNT; each stands as the control "
-                          "character of its number.")
-                : gettext("Places that are not valid UTF-8: COUNT; U+FFFD stands in each.");
-        if (const size_t page = message.find("PAGE"); page != std::string::npos)
-            message.replace(page, 4, Utf16ToUtf8(CharsetLabel(charset)));
-        message.replace(message.find("COUNT"), 5, count);
-        (void)std::fprintf(stderr, "%s\n", message.c_str());
-        return kUnsure;
-    }
-    if (plan.cannotTell) {
-        (void)std::fprintf(
-            stderr, "%s\n",
-            gettext("Cannot tell whether the text was misread; it is left as it is."));
-        return kUnsure;
-    }
-    if (misread && repaired.changed == 0) {
-        (void)std::fprintf(stderr, "%s\n",
-                           gettext("The text looks misread, but no repair restores it wholly."));
-        return kUnsure;
-    }
-    std::string said;
-    if (kind == PieceDecoder::Kind::SingleByte)
-        said = std::string(gettext("Converted from ")) + Utf16ToUtf8(CharsetLabel(charset));
-    const auto put = [&said](const std::string &what) {
-        said += (said.empty() ? "" : "; ") + what;
-    };
+    const RepairReport report = ReportRepair(reading, decoder, plan, misread, repair.Done());
     // A message with its words put in: each name replaced by its value.
     const auto fill = [](std::string message,
                          std::initializer_list<std::pair<const char *, std::string>> values) {
-        for (const auto &[name, value] : values)
-            message.replace(message.find(name), std::strlen(name), value);
+        for (const auto &[word, value] : values)
+            if (const size_t at = message.find(word); at != std::string::npos)
+                message.replace(at, std::strlen(word), value);
         return message;
     };
-    const std::string chain = ChainForPeople(repaired.chain);
-    if (repaired.unrestored != 0) // never "Repaired" for a text not restored wholly
+    const std::string chain = ChainForPeople(report.chain);
+    std::string said;
+    if (report.convertedFrom)
+        said = gettext("Converted from ") + Utf16ToUtf8(CharsetLabel(*report.convertedFrom));
+    const auto put = [&said](const std::string &what) {
+        said += (said.empty() ? "" : "; ") + what;
+    };
+    switch (report.kind) {
+    case RepairReport::Kind::Invalid:
+        said = fill(report.convertedFrom
+                        ? gettext("Bytes that PAGE leaves undefined: COUNT; each stands as the "
+                                  "control character of its number.")
+                        : gettext("Places that are not valid UTF-8: COUNT; U+FFFD stands in each."),
+                    {{"PAGE", Utf16ToUtf8(CharsetLabel(reading.charset))},
+                     {"COUNT", std::to_string(report.count)}});
+        break;
+    case RepairReport::Kind::CannotTell:
+        said = gettext("Cannot tell whether the text was misread; it is left as it is.");
+        break;
+    case RepairReport::Kind::NotRestorable:
+        said = gettext("The text looks misread, but no repair restores it wholly.");
+        break;
+    case RepairReport::Kind::Partly:
         put(fill(gettext("Partly repaired (CHAIN): COUNT characters could not be restored"),
-                 {{"CHAIN", chain}, {"COUNT", std::to_string(repaired.unrestored)}}));
-    else if (repaired.changed != 0 && repaired.changed < repaired.lines)
+                 {{"CHAIN", chain}, {"COUNT", std::to_string(report.count)}}));
+        break;
+    case RepairReport::Kind::SomeLines:
         put(fill(gettext("Repaired CHANGED of LINES lines: CHAIN"),
-                 {{"CHANGED", std::to_string(repaired.changed)},
-                  {"LINES", std::to_string(repaired.lines)},
+                 {{"CHANGED", std::to_string(report.changed)},
+                  {"LINES", std::to_string(report.lines)},
                   {"CHAIN", chain}}));
-    else if (repaired.changed != 0)
+        break;
+    case RepairReport::Kind::Repaired:
         put(gettext("Repaired: ") + chain);
+        break;
+    case RepairReport::Kind::Right:
+        break;
+    }
     if (said.empty())
         said = gettext("The text looks right.");
     (void)std::fprintf(stderr, "%s\n", said.c_str());
-    return repaired.unrestored == 0 ? kDone : kUnsure;
+    const bool done = report.kind == RepairReport::Kind::Right
+                      || report.kind == RepairReport::Kind::Repaired
+                      || report.kind == RepairReport::Kind::SomeLines;
+    return done ? kDone : kUnsure;
 }
 
 // Qt's own options, which the window takes: those that take a value, and those that do not.

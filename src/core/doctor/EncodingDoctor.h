@@ -177,5 +177,8 @@ bool RepairToUtf8(std::u16string_view text, const RepairPlan &plan, RepairedLine
 // ("windows-1250", "latin2", "IBM852"), case, diacritics, spaces, hyphens and underscores aside.
 std::optional<Charset> CharsetNamed(std::string_view name);
 
-// "UTF-8 čtené jako Windows-1250", two steps joined by ", pak ".
-UnicodeString ChainInWords(const std::vector<Misreading> &chain);
+// "UTF-8 čtené jako Windows-1250", two steps joined by ", pak "; in other words, each step's
+// WRITTEN and READ replaced by the charsets' labels (the command line's, in the user's language).
+UnicodeString ChainInWords(const std::vector<Misreading> &chain,
+                           std::u16string_view step = u"WRITTEN čtené jako READ",
+                           std::u16string_view then = u", pak ");

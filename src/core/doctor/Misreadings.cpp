@@ -338,13 +338,17 @@ std::optional<Charset> CharsetNamed(std::string_view name)
     return std::nullopt;
 }
 
-UnicodeString ChainInWords(const std::vector<Misreading> &chain)
+UnicodeString ChainInWords(const std::vector<Misreading> &chain, std::u16string_view step,
+                           std::u16string_view then)
 {
     UnicodeString words;
-    for (const Misreading &step : chain) {
+    for (const Misreading &misreading : chain) {
         if (!words.empty())
-            words += u", pak ";
-        ((words += CharsetLabel(step.written)) += u" čtené jako ") += CharsetLabel(step.read);
+            words += then;
+        UnicodeString phrase(step);
+        phrase.replace(phrase.find(u"WRITTEN"), 7, CharsetLabel(misreading.written));
+        phrase.replace(phrase.find(u"READ"), 4, CharsetLabel(misreading.read));
+        words += phrase;
     }
     return words;
 }
