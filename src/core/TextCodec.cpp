@@ -96,8 +96,9 @@ char16_t *Decode(std::string_view bytes, bool strict, char16_t *o, const char16_
             break;
 #endif
         const unsigned char lead = *p;
-        // A sequence of four bytes gives two units, and so may a line break made CR LF.
-        if (limit - o < 2 && (limit == o || lead >= 0xF0 || Form == Breaks::CrLf))
+        // A sequence of four bytes gives two units, and so may a line break made CR LF; fewer
+        // than four bytes left give one U+FFFD at most.
+        if (limit - o < 2 && (limit == o || (lead >= 0xF0 && end - p >= 4) || Form == Breaks::CrLf))
             return nullptr;
         if (lead < 0x80) {
             if (Form == Breaks::Lf && lead == 0)

@@ -160,14 +160,25 @@ private slots:
         QTest::newRow("lone continuation") << QByteArray("\x80") << false;
         QTest::newRow("bad third byte") << QByteArray("\xE2\x82(") << false;
         QTest::newRow("bad after eight ASCII") << QByteArray("12345678\xFF") << false;
+        QTest::newRow("a lead of four at the end") << QByteArray("caf\xF3") << false;
+        QTest::newRow("FE FF") << QByteArray("\xFE\xFF") << false;
     }
 
+    // Read leniently, valid UTF-8 is what strict reading gives; each ill-formed byte is U+FFFD,
+    // never a character the bytes did not hold.
     void utf8Check()
     {
         QFETCH(QByteArray, bytes);
         const std::string_view view(bytes.constData(), size_t(bytes.size()));
         QTEST(IsUtf8(view), "valid");
         QCOMPARE(Utf8ToUtf16(view).has_value(), IsUtf8(view));
+        const UnicodeString lenient = Utf8ToUtf16Lenient(view);
+        if (IsUtf8(view)) {
+            QVERIFY(lenient == *Utf8ToUtf16(view));
+        } else {
+            QVERIFY(lenient.find(u'\uFFFD') != UnicodeString::npos);
+            QVERIFY(lenient.find(u'\0') == UnicodeString::npos);
+        }
     }
 
     void measure_data() { decode_data(); }

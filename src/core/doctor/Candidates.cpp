@@ -6,6 +6,8 @@
 #include "Words.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 using namespace doctor;
 
@@ -29,20 +31,28 @@ Evidence Weigh(std::u16string_view seen, std::u16string_view repaired,
 
 } // namespace
 
-bool ReadsBadly(const UnicodeString &seen)
+namespace {
+
+bool SampleReadsBadly(const std::u16string &sample)
 {
-    const std::u16string sample = Sample(seen);
     const ChangedWords words(sample, sample);
     return !words.seen.empty() && !ReadsWell(words.seen);
 }
 
+} // namespace
+
+bool ReadsBadly(const UnicodeString &seen)
+{
+    return SampleReadsBadly(Sample(seen));
+}
+
 bool LooksMisread(const UnicodeString &seen)
 {
-    if (!ReadsBadly(seen))
+    const std::u16string sample = Sample(seen);
+    if (!SampleReadsBadly(sample))
         return false;
     // And UTF-8 read in a code page could have made it, bytes lost or not: a text that no such
     // misreading makes (a run of one letter, "ččč") was written as it stands.
-    const std::u16string sample = Sample(seen);
     return std::any_of(kRead.begin(), kRead.end(), [&](Charset read) {
         size_t lost = 0;
         return read != Charset::Utf8 && Undo(sample, {Charset::Utf8, read}, lost).has_value();
@@ -88,6 +98,9 @@ EncodingVerdict WeighRepairs(const UnicodeString &seen, size_t most, bool abstai
         if (gain != kNoGain)
             found.push_back({std::move(chain), std::move(text), gain, unrestored});
     };
+    // Misreadings undone into a text already found, from UTF-8 or not alike, are judged alike,
+    // and so are the misreadings before them: the first is kept.
+    std::set<std::pair<bool, UnicodeString>> undone;
     for (const Charset read : kRead) {
         for (const Charset written : kWritten) {
             if (read == written)
@@ -95,7 +108,7 @@ EncodingVerdict WeighRepairs(const UnicodeString &seen, size_t most, bool abstai
             // The last misreading is undone first.
             size_t lostOnce = 0;
             const std::optional<UnicodeString> once = Undo(sample, {written, read}, lostOnce);
-            if (!once || *once == sample)
+            if (!once || *once == sample || !undone.emplace(written == Charset::Utf8, *once).second)
                 continue;
             consider({{written, read}}, *once, lostOnce);
             if (!HasNonAscii(*once))

@@ -82,13 +82,17 @@ UnicodeString PieceDecoder::Decode(std::string bytes, bool last)
     if (!last && (kind == Kind::Utf16LE || kind == Kind::Utf16BE)) {
         keep -= keep % 2;
     } else if (!last && kind != Kind::SingleByte) {
-        // Back to where the last character starts, where it may not be whole.
-        size_t start = keep;
-        while (start > 0 && keep - start < 4
-               && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
-            --start;
-        if (start > 0 && (static_cast<unsigned char>(bytes[start - 1]) & 0x80) != 0)
-            keep = start - 1;
+        // A sequence that its lead starts within the last four bytes and that the piece cuts
+        // short waits, lead and all.
+        const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        size_t lead = keep;
+        while (lead > 0 && keep - lead < 3 && (byte(lead - 1) & 0xC0) == 0x80)
+            --lead;
+        if (lead > 0 && byte(lead - 1) >= 0xC0) {
+            const size_t length = byte(lead - 1) >= 0xF0 ? 4 : byte(lead - 1) >= 0xE0 ? 3 : 2;
+            if (keep - (lead - 1) < length)
+                keep = lead - 1;
+        }
     }
     m_held = bytes.substr(keep);
     bytes.resize(keep);
