@@ -454,11 +454,6 @@ void UseMessageCatalogue()
 
 namespace {
 
-// --table's and --find's names of the code pages, as --detect names them; ISO-8859-1 for the
-// window's own table.
-constexpr std::array<const char *, kCodePageCount> kPageNames = {
-    "CP1250", "ISO-8859-2", "CP852", "KEYBCS2", "MAC-CENTRALEUROPE", "CP437"};
-
 // "š<TAB>U+0161<TAB>malé s s háčkem<TAB>LATIN SMALL LETTER S WITH CARON<TAB>CP1250 9A<TAB>..."
 int Find(const std::string &query)
 {
@@ -472,14 +467,14 @@ int Find(const std::string &query)
         // A control character as its abbreviation: a terminal would act on it.
         lines += Utf16ToUtf8(inspection.abbreviated ? inspection.glyph : Utf16Of(codePoint)) + '\t'
                  + code + '\t' + Utf16ToUtf8(inspection.meaning) + '\t' + (name ? name->name : "");
-        for (size_t page = 0; page < kCodePageCount; ++page) {
-            const auto &units = CzechCodePages()[page].units;
+        for (const CodePage &page : CzechCodePages()) {
+            const auto &units = page.units;
             const auto byte = std::find(units.begin(), units.end(), codePoint);
             char hex[4] = "-";
             if (codePoint != kUndefinedByte && byte != units.end())
                 (void)std::snprintf(hex, sizeof hex, "%02X",
                                     static_cast<unsigned>(byte - units.begin()));
-            lines += std::string("\t") + kPageNames[page] + ' ' + hex;
+            lines += std::string("\t") + page.name + ' ' + hex;
         }
         lines += '\n';
     }
@@ -494,7 +489,7 @@ int Table(const char *name)
     const std::optional<Charset> charset = CharsetNamed(name);
     int page = charset == Charset::Iso8859_1 ? -1 : -2;
     for (size_t i = 0; i < kCodePageCount && page == -2 && charset; ++i)
-        if (std::string_view(IconvName(*charset)) == kPageNames[i])
+        if (std::string_view(IconvName(*charset)) == CzechCodePages()[i].name)
             page = static_cast<int>(i);
     if (page == -2)
         return Usage(name, gettext("ascii-tabulka: no code page called '%s'\n"));

@@ -6,7 +6,8 @@
 // A single-byte code page: the code point of each byte.
 struct CodePage
 {
-    const char16_t *label;
+    const char16_t *label;           // as the window shows it: "Windows-1250", "Kamenický"
+    const char *name;                // iconv's ("CP1250"), or recode's "KEYBCS2"
     std::array<char16_t, 256> units; // kUndefinedByte where the code page defines none
 };
 

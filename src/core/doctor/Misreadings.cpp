@@ -36,7 +36,7 @@ const SingleByte &TableOf(Charset charset)
             // One of the program's code pages, or else Latin-1 (Windows-1252 with its own 0x80
             // to 0x9F).
             const auto page = std::find_if(pages.begin(), pages.end(), [&](const CodePage &p) {
-                return CharsetLabel(each) == p.label;
+                return std::string_view(IconvName(each)) == p.name;
             });
             const bool windows1252 = each == Charset::Windows1252;
             SingleByte &table = all[t];
