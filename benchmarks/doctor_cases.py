@@ -14,7 +14,7 @@ FORTUNES = "/usr/share/games/fortunes"
 # The six code pages, from the program's own tables (Kamenický is in no codec Python has).
 PAGES = {}
 with open(os.path.join(HERE, "..", "src", "core", "CodePages.inc"), encoding="utf-8") as f:
-    for label, body in re.findall(r'\{u"([^"]+)",\s*\{([^}]*)\}\}', f.read()):
+    for label, body in re.findall(r'\{u"([^"]+)",\s*"[^"]*",\s*\{([^}]*)\}\}', f.read()):
         PAGES[label] = [int(x, 16) for x in re.findall(r"0x([0-9A-F]{4})", body)]
 WRITTEN = {"UTF-8": None, "CP1250": "Windows-1250", "ISO-8859-2": "ISO 8859-2",
            "CP852": "CP852", "KEYBCS2": "Kamenický", "MAC-CENTRALEUROPE": "Mac CE"}

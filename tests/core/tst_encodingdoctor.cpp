@@ -2,6 +2,7 @@
 
 #include "TestText.h"
 #include "TextCodec.h"
+#include "Vetoes.h"
 
 #include <QtTest>
 
@@ -300,7 +301,7 @@ private slots:
             << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ\uFFFD") << horse << 0;
         QTest::newRow("written as ?") << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ?") << horse << 0;
         QTest::newRow("Ř at a word's start")
-            << QString::fromUtf8("ĹĂ­m a PlzeĹ") << QString::fromUtf8("Řím a Plzeň") << 0;
+            << QString::fromUtf8("ĹĂ\u00ADm a PlzeĹ") << QString::fromUtf8("Řím a Plzeň") << 0;
         QTest::newRow("a letter alone in brackets, untold")
             << QString::fromUtf8("Ĺ˝luĹĄouÄŤkĂ˝ kĹŻĹ (Ĺ)")
             << QString::fromUtf8("Žluťoučký kůň (\uFFFD)") << 1;
@@ -385,6 +386,53 @@ private slots:
         QCOMPARE(atOnce.lines, repaired.lines);
         QCOMPARE(atOnce.changed, repaired.changed);
         QVERIFY(atOnce.chain == repaired.chain);
+    }
+
+    // What no misreading does: each veto, by a repair that meets it and no veto before it.
+    void vetoes_data()
+    {
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QString>("repaired");
+        QTest::addColumn<int>("steps"); // 1: UTF-8 read as Windows-1250; 2: then CP852 as it
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("veto");
+        const int utf8 = int(Charset::Utf8), cp852 = int(Charset::Cp852);
+        const auto row = [](const char *name, const char *seen, const char *repaired, int steps,
+                            int written, doctor::Veto veto) {
+            QTest::newRow(name) << QString::fromUtf8(seen) << QString::fromUtf8(repaired) << steps
+                                << written << int(veto);
+        };
+        row("a repair", "PĹ™Ă\u00ADliĹˇ kĹŻĹ", "Příliš kůň", 1, utf8, doctor::Veto::None);
+        row("unchanged", "Příliš", "Příliš", 1, utf8, doctor::Veto::Unchanged);
+        row("an odd symbol more", "Ăłrdenes", "¤rdenes", 1, utf8, doctor::Veto::MoreOdd);
+        row("a Latin letter no language writes", "Ăłrdenes", "ƈrdenes", 1, utf8,
+            doctor::Veto::ForeignLatin);
+        row("another script, by two steps", "compañía", "compaϤa", 2, utf8,
+            doctor::Veto::OtherScript);
+        row("another script, by UTF-8 misread once", "ĐźŃ€Đ¸Đ˛ĐµŃ‚ Ivane", "Привет Ivane", 1, utf8,
+            doctor::Veto::None);
+        row("a sign of a letter, byte for byte", "également à", "‚galement à", 1, cp852,
+            doctor::Veto::SignsOfLetters);
+        row("quotes that paired", "»private« mode", "»private» mode", 1, utf8,
+            doctor::Veto::QuotesUnpaired);
+        row("a low quote opened", "Írta és", "Írta ‚s", 1, utf8, doctor::Veto::LowQuoteOpened);
+        row("letters alone", "Znak ą a ę", "Znak ľ a ę", 1, utf8, doctor::Veto::LettersAlone);
+        row("number signs where they stand", "Plocha 5 m³", "Plocha 5 mł", 1, utf8,
+            doctor::Veto::NumberSignsAlone);
+    }
+
+    void vetoes()
+    {
+        QFETCH(QString, seen);
+        QFETCH(QString, repaired);
+        QFETCH(int, steps);
+        QFETCH(int, written);
+        std::vector<Misreading> chain{{Charset(written), Charset::Windows1250}};
+        if (steps == 2)
+            chain.push_back({Charset::Cp852, Charset::Windows1250});
+        const std::u16string text = seen.toStdU16String();
+        const doctor::Vetoes vetoes(text);
+        QTEST(int(vetoes.Of(repaired.toStdU16String(), chain)), "veto");
     }
 
     // A long text's sample keeps only its lines past ASCII, wherever they stand, and cuts a
