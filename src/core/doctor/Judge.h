@@ -16,9 +16,12 @@
 namespace doctor {
 
 // Gains are in hundredths of the model's log-likelihood: a repair must make the text more
-// Czech by this much, and a second misreading must earn its place by this much more.
+// Czech by this much, and a second misreading must earn its place by this much more (set on
+// the half of the held-out short texts the margins are set on: twice the first step's, 300,
+// gives right answers to 280 more of 12,104, as many wrong, and one two-step sentence of 600
+// less exact).
 constexpr long kLeastGain = 300;
-constexpr long kSecondStep = 300;
+constexpr long kSecondStep = 600;
 constexpr long kUtf8Likelier = 400;
 
 constexpr long kNoGain = std::numeric_limits<long>::min();

@@ -15,7 +15,7 @@ struct Margin
     long lead;
 };
 
-constexpr std::array<Margin, 3> kUtf8 = {{{2, 756}, {4, 64}, {14, 0}}};
+constexpr std::array<Margin, 2> kUtf8 = {{{2, 725}, {14, 0}}};
 constexpr std::array<Margin, 3> kOneByte = {{{1, 1330}, {2, 872}, {14, 0}}};
 constexpr std::array<Margin, 4> kCharset = {{{1, 1053}, {2, 911}, {3, 715}, {14, 0}}};
 
