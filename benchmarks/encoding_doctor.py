@@ -103,10 +103,10 @@ print(f"cases: {len(sentences)} Czech sentences, {len(paragraphs)} paragraphs, {
       + " sentences; " + ", ".join(f"{len(v)} {k}" for k, v in others.items()))
 
 
-def repair(seen):
+def repair(seen, status=False):
     run = subprocess.run([PROGRAM, "--repair"], input=seen, capture_output=True, text=True,
                          env=dict(os.environ, LANGUAGE="", LC_ALL="C.UTF-8"))
-    return run.stdout, run.stderr.strip()
+    return (run.stdout, run.stderr.strip()) + ((run.returncode,) if status else ())
 
 
 def rate(done, total):
@@ -148,15 +148,22 @@ TWO_STEP = [(("UTF-8", "CP1250"), ("UTF-8", "CP1250")), (("UTF-8", "CP1252"), ("
 
 
 def repairs(title, cases, aim):
-    """cases: (what the user sees, what it was); exact repairs counted."""
-    done, missed = 0, []
+    """cases: (what the user sees, what it was); exact repairs counted, and beside them the texts
+    left as they were and those changed into other wrong text with exit 0 (confidently
+    wrong)."""
+    done, alone, wrong, missed = 0, 0, 0, []
     for seen, source in cases:
-        out, _ = repair(seen)
+        out, _, status = repair(seen, True)
         if out == source:
             done += 1
-        elif len(missed) < 3:
+            continue
+        if out == seen:
+            alone += 1
+        elif status == 0:
+            wrong += 1
+        if len(missed) < 3:
             missed.append(f"{seen[:40]!r} gave {out[:40]!r}")
-    print(f"{title:<34}{rate(done, len(cases)):>20}   aim {aim}")
+    print(f"{title:<34}{rate(done, len(cases)):>20}{alone:>7}{wrong:>7}   aim {aim}")
     for miss in missed:
         print("    " + miss)
 
@@ -176,7 +183,9 @@ def garbled(texts, chains, lost=None):
     return cases
 
 
-print("\n== Repairs: exact, the text as it was written")
+print("\n== Repairs: exact, the text as it was written; left as it was; changed into other wrong")
+print("   text with exit 0 (confidently wrong)")
+print(f"{'text':<34}{'exact':>20}{'alone':>7}{'wrong':>7}")
 sample = sentences[:120]
 repairs("Czech, one misreading", garbled(sample, [[c] for c in ONE_STEP]), "all")
 repairs("Czech, two misreadings", garbled(sample, [list(c) for c in TWO_STEP]), "all")
@@ -188,6 +197,14 @@ for mark in ("", "?", "\ufffd"):
     lossy += [c for c in garbled(sample, [[("UTF-8", "CP1250")]], mark)
               if any(ch in c[1] for ch in "ňŘŁŃŐÁ")]
 repairs("Czech, UTF-8 misread, bytes lost", lossy, "90%")
+# Read as Windows-1250, then kept in Latin-1 with '?' for what it lacks: too much is lost to
+# repair, and nothing may be made of it but what it was.
+lost_twice = []
+for text in sample:
+    seen = garble(text, [("UTF-8", "CP1250")]).encode("latin-1", "replace").decode("latin-1")
+    if seen != text:
+        lost_twice.append((seen, text))
+repairs("Czech, misread, then kept in Latin-1", lost_twice, "none wrong")
 partial = []
 for i in range(0, len(paragraphs) - 1, 2):
     lines = re.split(r"(?<=[.!?])\s+", paragraphs[i])[:8]
@@ -256,8 +273,9 @@ def peer_answers(folder, paths):
 
 
 TOOLS = ["program", "enca", "uchardet", "ICU", "chardet", "normalizer"]
-print("\n== Detection: right answers (the encoding, or one that reads the bytes alike)")
-print(f"{'text':<34}{'cases':>6}" + "".join(f"{t:>11}" for t in TOOLS))
+print("\n== Detection: right answers (the encoding, or one that reads the bytes alike); then the")
+print("   share the program answers (it prints ? where too little tells) and its right answers there")
+print(f"{'text':<34}{'cases':>6}" + "".join(f"{t:>11}" for t in TOOLS) + f"{'answers':>10}{'right':>10}")
 misses = []
 with tempfile.TemporaryDirectory() as folder:
     def detect(title, cases, truth):
@@ -277,7 +295,9 @@ with tempfile.TemporaryDirectory() as folder:
         n = len(datas)
         cells = "".join(f"{100 * scores[t] / n:>10.1f}%" if answers[t] else f"{'-':>11}"
                         for t in TOOLS)
-        print(f"{title:<34}{n:>6}{cells}")
+        answered = sum(1 for a in answers["program"] if a != "?")
+        where = f"{100 * scores['program'] / answered:.1f}%" if answered else "-"
+        print(f"{title:<34}{n:>6}{cells}{100 * answered / n:>9.1f}%{where:>10}")
         for k, data in enumerate(datas):
             if not right(answers["program"][k], truth, data) and len(misses) < 12:
                 misses.append(f"{title}: {answers['program'][k]} for {data[:50]!r}")

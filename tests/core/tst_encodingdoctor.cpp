@@ -333,6 +333,9 @@ private slots:
         QTest::newRow("Polish, right") << QString::fromUtf8("mają być odrzucane") << false;
         QTest::newRow("ASCII") << "Zlutoucky kun" << false;
         QTest::newRow("a run of one letter") << QString(5000, QChar(0x010D)) << false;
+        QTest::newRow("characters lost as ?")
+            << QString::fromUtf8("P???\u00ADli?? ??lu??ou\u00C4?k?? k???") << true;
+        QTest::newRow("questions") << QString::fromUtf8("Jak se máš? Co? „Proč?“") << false;
     }
 
     void misreadTextIsTold()
@@ -419,6 +422,8 @@ private slots:
         row("letters alone", "Znak ą a ę", "Znak ľ a ę", 1, utf8, doctor::Veto::LettersAlone);
         row("number signs where they stand", "Plocha 5 m³", "Plocha 5 mł", 1, utf8,
             doctor::Veto::NumberSignsAlone);
+        row("characters lost, byte for byte", "nahl?©dnout v?\u00ADce mluv?\u00ADte",
+            "nahl?řdnout v?§ce mluv?§te", 1, cp852, doctor::Veto::LostKept);
     }
 
     void vetoes()

@@ -109,6 +109,12 @@ for named in CP1250:Windows-1250 windows-1250:Windows-1250 latin2:'ISO 8859-2' '
     run 0 "Converted from ${named#*:}" "$program" --repair --from "${named%%:*}" tea
 done
 [ "$("$program" --repair -f CP1250 tea 2>/dev/null)" = "čaj" ] || fail "--repair -f CP1250"
+# A text that lost characters (kept in Latin-1 with '?' after it was misread) is left as it is:
+# no repair restores them.
+printf 'P???\xc2\xadli?? ??lu??ou\xc3\x84?k?? k???\xc2\x88 ??p\xc3\x84?l' >lost
+run 1 "The text looks misread, but no repair restores it wholly." "$program" --repair lost
+"$program" --repair lost >kept 2>/dev/null || true
+cmp -s kept lost || fail "--repair changed a text that lost characters"
 # Bytes not of the page named stand in for characters the text did not hold: never exit 0.
 run 1 "Places that are not valid UTF-8: 1; U+FFFD stands in each." "$program" --repair --from UTF-8 tea
 printf 'a\x81b' >undefined

@@ -49,6 +49,9 @@ bool ReadsBadly(const UnicodeString &seen)
 bool LooksMisread(const UnicodeString &seen)
 {
     const std::u16string sample = Sample(seen);
+    // Characters lost ('?' or U+FFFD in their place) tell it by themselves.
+    if (LostMarks(sample) != 0 || sample.find(u'\uFFFD') != std::u16string::npos)
+        return true;
     if (!SampleReadsBadly(sample))
         return false;
     // And UTF-8 read in a code page could have made it, bytes lost or not: a text that no such
@@ -88,15 +91,17 @@ EncodingVerdict WeighRepairs(const UnicodeString &seen, size_t most, bool abstai
         std::vector<Misreading> chain;
         UnicodeString text;
         long gain;
-        size_t unrestored; // places a misreading lost that the repair leaves U+FFFD
+        size_t unrestored; // places a misreading lost that the repair leaves U+FFFD or '?'
     };
     std::vector<Candidate> found;
     const Judge judge(sample);
     const auto consider = [&](std::vector<Misreading> chain, UnicodeString text,
                               size_t unrestored) {
         const long gain = czechLetters ? judge.WordsGain(text, chain) : judge.Gain(text, chain);
-        if (gain != kNoGain)
-            found.push_back({std::move(chain), std::move(text), gain, unrestored});
+        if (gain == kNoGain)
+            return;
+        const size_t lost = unrestored + LostMarks(text);
+        found.push_back({std::move(chain), std::move(text), gain, lost});
     };
     // Misreadings undone into a text already found, from UTF-8 or not alike, are judged alike,
     // and so are the misreadings before them: the first is kept.

@@ -123,8 +123,8 @@ std::vector<EncodingRepair> RepairEncoding(const UnicodeString &seen, size_t mos
 // Whether the text reads badly in every language the doctor knows (where a misreading shows:
 // the words past ASCII).
 bool ReadsBadly(const UnicodeString &seen);
-// Whether it reads badly and UTF-8 read in a code page could have made it, such as a text that
-// lost bytes when it was misread.
+// Whether it lost characters ('?' or U+FFFD in their place), or reads badly where UTF-8 read in
+// a code page could have made it.
 bool LooksMisread(const UnicodeString &seen);
 
 // The text of bytes written in a single-byte charset (every charset but UTF-8). A byte the

@@ -101,6 +101,27 @@ bool Decode(std::string_view bytes, Charset charset, UnicodeString &text)
     return true;
 }
 
+size_t LostMarks(std::u16string_view text)
+{
+    constexpr std::u16string_view kAfterQuestion = u"\u00A0\u2013\u2014\u2026“”„‚‘’»«";
+    size_t marks = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != u'?') {
+            ++i;
+            continue;
+        }
+        size_t after = i;
+        while (after < text.size() && text[after] == u'?')
+            ++after;
+        const char16_t next = after < text.size() ? text[after] : u' ';
+        if (IsLetterClass(CharClass(next))
+            || (next >= 0x80 && kAfterQuestion.find(next) == std::u16string_view::npos))
+            marks += after - i;
+        i = after;
+    }
+    return marks;
+}
+
 namespace {
 
 // UTF-8 read as a charset that leaves some bytes undefined (Windows-1250 lacks 81 83 88 90 98)
@@ -378,7 +399,7 @@ UndoMisreadings(UnicodeString seen, const std::vector<Misreading> &chain, size_t
     std::optional<UnicodeString> text(std::move(seen));
     for (auto step = chain.rbegin(); step != chain.rend() && text; ++step)
         text = doctor::Undo(*text, *step, lost);
-    if (unrestored)
-        *unrestored += lost;
+    if (unrestored && text)
+        *unrestored += lost + doctor::LostMarks(*text);
     return text;
 }

@@ -24,6 +24,11 @@ bool Decode(std::string_view bytes, Charset charset, UnicodeString &text);
 std::optional<UnicodeString> Undo(const UnicodeString &text, Misreading misreading,
                                   size_t &unrestored);
 
+// The '?' a converter wrote in place of characters it could not write: those in a run that a
+// letter follows, or a character past ASCII but a quote, a dash or a space (no question mark
+// stands before a letter). Each is a character the text lost, which no repair restores.
+size_t LostMarks(std::u16string_view text);
+
 // Whether a step of the chain undoes UTF-8 misread: the others map a byte to a character.
 inline bool ThroughUtf8(const std::vector<Misreading> &chain)
 {

@@ -130,7 +130,8 @@ bool RepairToUtf8(std::u16string_view text, const RepairPlan &plan, RepairedLine
     ForEachLine(text, [&](const Line &line) {
         const std::u16string_view withBreak(line.text.data(),
                                             line.text.size() + line.lineBreak.size());
-        if (Encode(withBreak, step.read, bytes) && IsUtf8(bytes)) {
+        // A line that lost characters goes the long way, which counts them.
+        if (LostMarks(line.text) == 0 && Encode(withBreak, step.read, bytes) && IsUtf8(bytes)) {
             utf8 += bytes;
             // A character past ASCII became a byte of a longer UTF-8 sequence: the line changed.
             if (HasNonAscii(line.text)) {

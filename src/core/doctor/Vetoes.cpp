@@ -100,6 +100,12 @@ bool NumberSignsAlone(std::u16string_view seen, std::u16string_view repaired)
     return alone;
 }
 
+// Whether a converter lost characters of the text: U+FFFD, or '?' written in their place.
+bool Lost(std::u16string_view text)
+{
+    return text.find(u'\uFFFD') != std::u16string_view::npos || LostMarks(text) != 0;
+}
+
 } // namespace
 
 Vetoes::Vetoes(std::u16string_view seen)
@@ -110,6 +116,7 @@ Vetoes::Vetoes(std::u16string_view seen)
     , m_signs(SignsPast(seen))
     , m_lowOpen(LowQuotesOpen(seen))
     , m_quotesPaired(QuotesPaired(seen))
+    , m_lost(Lost(seen))
 {}
 
 Veto Vetoes::Of(std::u16string_view repaired, const std::vector<Misreading> &chain) const
@@ -133,6 +140,8 @@ Veto Vetoes::Of(std::u16string_view repaired, const std::vector<Misreading> &cha
         return Veto::LettersAlone;
     if (NumberSignsAlone(m_seen, repaired))
         return Veto::NumberSignsAlone;
+    if (m_lost && !ThroughUtf8(chain))
+        return Veto::LostKept;
     return Veto::None;
 }
 

@@ -21,6 +21,8 @@ enum class Veto {
     LowQuoteOpened,   // a low quote that no high one closes ("Örta ‚s" of Hungarian "Írta és")
     LettersAlone,     // all it changes is letters standing alone ("ą" by its name)
     NumberSignsAlone, // all it changes is number signs where they stand ("5 m³", "x²")
+    LostKept,         // the text lost characters (LostMarks, U+FFFD), and the repair is
+                      // between code pages, which restores none ("nahl?©dnout")
 };
 
 // The text as it stands, counted once for each repair to be held against it.
@@ -39,6 +41,7 @@ private:
     long m_signs;
     long m_lowOpen;
     bool m_quotesPaired;
+    bool m_lost;
 };
 
 } // namespace doctor
