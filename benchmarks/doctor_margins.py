@@ -140,12 +140,15 @@ def bucket(characters):
 # The share of a bucket's cases that may be answered wrongly: well inside the aims (0.5 % in a
 # code page, 1 % of short misreadings); correct text is never to be changed.
 WRONG = {"utf8": 0.002, "onebyte": 0.002, "charset": 0.001}
+# No answer at all: where correct text was changed, no lead bounds it that a sample can show
+# (the other half changed Polish "inż" into "iný" with more lead than any here).
+NEVER = 10 ** 9
 
 
 def fit(answers):
-    """Per kind of evidence and number of characters, the least lead at which correct text is
-    never changed and no more than WRONG of the cases are answered wrongly; a margin is
-    never below that of more characters."""
+    """Per kind of evidence and number of characters, the least lead at which no more than WRONG
+    of the cases are answered wrongly, or NEVER where correct text was changed at all; a
+    margin is never below that of more characters."""
     margins = {}
     for evidence in ("utf8", "onebyte", "charset"):
         row = []
@@ -156,7 +159,7 @@ def fit(answers):
             allowed = int(WRONG[evidence] * len(mine))
             need = wrong[allowed] + 1 if len(wrong) > allowed else 0
             if harm:
-                need = max(need, max(harm) + 1)
+                need = NEVER
             row.append(need)
         for b in reversed(range(len(BUCKETS) - 1)):
             row[b] = max(row[b], row[b + 1])
@@ -192,10 +195,11 @@ if __name__ == "__main__":
     print("Margins (least lead, hundredths of a natural logarithm), by characters up to",
           BUCKETS)
     for evidence, row in margins.items():
-        print(f"  {evidence:<8}" + " ".join(f"{m:>6}" for m in row))
+        print(f"  {evidence:<8}" + " ".join(f"{'never' if m == NEVER else m:>6}" for m in row))
     print("As C++ (the last row holds for any more characters):")
     for evidence, row in margins.items():
         rows = [(BUCKETS[b], m) for b, m in enumerate(row) if b + 1 == len(row) or m != row[b + 1]]
-        print(f"  {evidence}: " + ", ".join(f"{{{c}, {m}}}" for c, m in rows))
+        print(f"  {evidence}: " + ", ".join(f"{{{c}, {'kNever' if m == NEVER else m}}}"
+                                             for c, m in rows))
     print("\nOn the text they were set on:")
     report(answers, margins)

@@ -2,21 +2,25 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
 // The least lead an answer needs, by how many characters tell it (up to `characters`; the last
 // row holds for any more). Set by benchmarks/doctor_margins.py on short texts the models never
-// saw, of every language they know: the least lead at which correct text is never changed and
-// at most one answer in 500 (one in 1,000 telling a charset) is wrong.
+// saw, of every language they know: the least lead at which at most one answer in 500 (one in
+// 1,000 telling a charset) is wrong, and no answer where correct text was changed at all.
 struct Margin
 {
     size_t characters;
     long lead;
 };
 
+// No lead suffices: correct text was changed on such evidence.
+constexpr long kNever = std::numeric_limits<long>::max();
+
 constexpr std::array<Margin, 2> kUtf8 = {{{2, 725}, {14, 0}}};
-constexpr std::array<Margin, 3> kOneByte = {{{1, 1330}, {2, 872}, {14, 0}}};
+constexpr std::array<Margin, 2> kOneByte = {{{2, kNever}, {14, 0}}};
 constexpr std::array<Margin, 4> kCharset = {{{1, 1053}, {2, 911}, {3, 715}, {14, 0}}};
 
 template <size_t N>
