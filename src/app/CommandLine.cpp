@@ -191,12 +191,8 @@ public:
             return true;
         }
         ByteSample sample(kWholeUpTo);
-        std::string piece;
-        do {
-            if (!Read(piece, kStreamStart))
-                return false;
-            sample.Add(piece);
-        } while (piece.size() == kStreamStart);
+        if (!SampleRest(sample))
+            return false;
         whole = sample.Whole();
         out = sample.Take();
         return true;
@@ -207,12 +203,8 @@ public:
     {
         ByteSample sample(kWholeUpTo);
         sample.Add(start);
-        std::string piece;
-        do {
-            if (!Read(piece, kStreamStart))
-                return false;
-            sample.Add(piece);
-        } while (piece.size() == kStreamStart);
+        if (!SampleRest(sample))
+            return false;
         out = sample.Take();
         return ::lseek(m_fd, static_cast<off_t>(start.size()), SEEK_SET) >= 0;
     }
@@ -220,6 +212,18 @@ public:
     bool IsFile() const { return m_size >= 0; }
 
 private:
+    // What is left of the file, through the sample.
+    bool SampleRest(ByteSample &sample)
+    {
+        std::string piece;
+        do {
+            if (!Read(piece, kStreamStart))
+                return false;
+            sample.Add(piece);
+        } while (piece.size() == kStreamStart);
+        return true;
+    }
+
     Input(int fd, bool owned, off_t size) : m_fd(fd), m_owned(owned), m_size(size) {}
     int m_fd;
     bool m_owned;
