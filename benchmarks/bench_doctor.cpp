@@ -39,11 +39,18 @@ void Undo(benchmark::State &state)
         benchmark::DoNotOptimize(UndoMisreadings(text, chain));
 }
 
-void Guess(benchmark::State &state)
+// Telling the code page of Czech written in Windows-1250.
+void Tell(benchmark::State &state)
 {
-    const QByteArray bytes = Garbled(state.range(0)).toUtf8();
+    const std::string sentence = "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl "
+                                 "\xEF\xE1"
+                                 "belsk\xE9 \xF3"
+                                 "dy. ";
+    std::string bytes;
+    while (bytes.size() < static_cast<size_t>(state.range(0)))
+        bytes += sentence;
     for (auto _ : state)
-        benchmark::DoNotOptimize(GuessCharset(std::string_view(bytes.data(), bytes.size())));
+        benchmark::DoNotOptimize(TellSingleByte(bytes));
 }
 
 // What the window's entry asks of a pane's text (its repairs, a plan for a text misread in
@@ -103,9 +110,5 @@ BENCHMARK(Repair)
     ->Arg(32 << 20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Undo)->Name("doctor/undo")->Arg(32 << 10)->Arg(32 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(Guess)
-    ->Name("doctor/detect")
-    ->Arg(32 << 10)
-    ->Arg(32 << 20)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Tell)->Name("doctor/detect")->Arg(32 << 10)->Arg(32 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

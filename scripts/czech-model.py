@@ -1,8 +1,7 @@
 """Generates src/core/CzechModel.inc: how often each class of character follows each other in
 Czech text, counted over the Czech fortunes of Debian's fortunes-cs; run through czech-model.sh.
-The classes are written into the table too (CharClass in EncodingDoctor.cpp reads them), so
+The classes are written into the table too (CzechClass in doctor/Models.cpp reads them), so
 nothing is kept in step by hand."""
-import codecs
 import glob
 import math
 import sys
@@ -58,7 +57,6 @@ for ch in corpus:
     counts[previous][c] += 1
     previous = c
 
-cp1252 = [ord(codecs.decode(bytes([b]), "cp1252", errors="ignore") or chr(b)) for b in range(0x80, 0xA0)]
 class_of = [char_class(chr(cp)) for cp in range(TABLE_END)]
 typography_past = "".join(ch for ch in TYPOGRAPHIC if ord(ch) >= TABLE_END)
 
@@ -95,9 +93,5 @@ with open("src/core/CzechModel.inc", "w") as out:
         total = sum(row) + 0.5 * CLASSES
         out.write("    {" + ", ".join(str(round(100 * math.log((n + 0.5) / total))) for n in row)
                   + "},\n")
-    out.write("};\n"
-              "// Windows-1252's bytes 0x80 to 0x9F (the rest is ISO 8859-1); an undefined one reads\n"
-              "// as the C1 control of its number, as browsers read it.\n"
-              "constexpr char16_t kWindows1252High[32] = {\n    "
-              + ", ".join(f"0x{u:04X}" for u in cp1252) + "};\n")
+    out.write("};\n")
 print(f"wrote src/core/CzechModel.inc ({len(corpus)} characters, {CLASSES} classes)")

@@ -12,71 +12,39 @@ class TestEncodingDoctor : public QObject
     Q_OBJECT
 
 private slots:
-    void guessCharset_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("answer"); // CharsetGuess::Answer
-        QTest::addColumn<QString>("charset");
-        const int found = int(CharsetGuess::Answer::Found);
-        QTest::newRow("UTF-8") << QByteArray("P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou"
-                                             "\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88 \xC3\xBAp\xC4"
-                                             "\x9Bl \xC4\x8F\xC3\xA1"
-                                             "belsk\xC3\xA9 \xC3\xB3"
-                                             "dy")
-                               << found << "UTF-8";
-        QTest::newRow("Windows-1250")
-            << QByteArray("P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
-                          "belsk\xE9 \xF3"
-                          "dy")
-            << found << "CP1250";
-        QTest::newRow("ISO 8859-2")
-            << QByteArray("P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
-                          "belsk\xE9 \xF3"
-                          "dy")
-            << found << "ISO-8859-2";
-        QTest::newRow("CP852") << QByteArray("P\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5 "
-                                             "\xA3p\xD8l \xD4\xA0"
-                                             "belsk\x82 \xA2"
-                                             "dy")
-                               << found << "CP852";
-        QTest::newRow("Kamenický") << QByteArray("P\xA9\xA1li\xA8 \x91lu\x9Fou\x87k\x98 k\x96"
-                                                 "\xA4 \xA3p\x88l \x83\xA0"
-                                                 "belsk\x82 \xA2"
-                                                 "dy")
-                                   << found << "KEYBCS2";
-        QTest::newRow("Mac CE") << QByteArray("P\xDE\x92li\xE4 \xEClu\xE9ou\x8Bk\xF9 k\xF3\xCB "
-                                              "\x9Cp\x9El \x93\x87"
-                                              "belsk\x8E \x97"
-                                              "dy")
-                                << found << "MAC-CENTRALEUROPE";
-        QTest::newRow("no letter past ASCII")
-            << QByteArray("Prilis zlutoucky kun.") << int(CharsetGuess::Answer::Ascii) << "";
-        QTest::newRow("one byte, read alike by two")
-            << QByteArray("\xE1") << int(CharsetGuess::Answer::TooShort) << "";
-        QTest::newRow("Russian in Windows-1251")
-            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xEA\xE0\xEA \xE4\xE5\xEB\xE0?")
-            << int(CharsetGuess::Answer::NotCzech) << "";
-    }
-
-    void guessCharset()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, charset);
-        const CharsetGuess guess = GuessCharset(std::string_view(bytes.data(), bytes.size()));
-        QTEST(int(guess.answer), "answer");
-        if (guess.answer == CharsetGuess::Answer::Found) {
-            QCOMPARE(QString::fromLatin1(IconvName(guess.charset)), charset);
-            QVERIFY2(guess.confidence > 0.9, qPrintable(QString::number(guess.confidence)));
-        }
-    }
-
-    // Czech's neighbours are told by the language their reading reads best in.
+    // Czech and its neighbours are told by the language their reading reads best in.
     void tellSingleByte_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("charset"); // empty: cannot tell
         // Where the bytes past ASCII are few, the doctor may abstain, but never name another.
         QTest::addColumn<bool>("mayAbstain");
+        QTest::newRow("Czech, Windows-1250")
+            << QByteArray("P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                          "belsk\xE9 \xF3"
+                          "dy")
+            << "CP1250" << false;
+        QTest::newRow("Czech, ISO 8859-2")
+            << QByteArray("P\xF8\xEDli\xB9 \xBElu\xBBou\xE8k\xFD k\xF9\xF2 \xFAp\xECl \xEF\xE1"
+                          "belsk\xE9 \xF3"
+                          "dy")
+            << "ISO-8859-2" << false;
+        QTest::newRow("Czech, Kamenický")
+            << QByteArray("P\xA9\xA1li\xA8 \x91lu\x9Fou\x87k\x98 k\x96"
+                          "\xA4 \xA3p\x88l \x83\xA0"
+                          "belsk\x82 \xA2"
+                          "dy")
+            << "KEYBCS2" << false;
+        QTest::newRow("Czech, Mac CE")
+            << QByteArray("P\xDE\x92li\xE4 \xEClu\xE9ou\x8Bk\xF9 k\xF3\xCB "
+                          "\x9Cp\x9El \x93\x87"
+                          "belsk\x8E \x97"
+                          "dy")
+            << "MAC-CENTRALEUROPE" << false;
+        QTest::newRow("no letter past ASCII") << QByteArray("Prilis zlutoucky kun.") << "" << false;
+        QTest::newRow("Russian in Windows-1251")
+            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xEA\xE0\xEA \xE4\xE5\xEB\xE0?") << ""
+            << false;
         QTest::newRow("German, Windows-1252")
             << QByteArray("Soll der gew\xE4hlte Monat unver\xE4nderlich sein?") << "CP1252"
             << false;

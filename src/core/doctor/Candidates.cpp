@@ -71,15 +71,12 @@ EncodingVerdict WeighRepairs(const UnicodeString &seen, size_t most, bool abstai
 {
     EncodingVerdict verdict;
     const std::u16string sample = Sample(seen);
-    if (!HasNonAscii(sample) || SignsInPlace(sample))
-        return verdict;
-    // The model knows Czech alone: German text is left to be German.
-    if (LooksGerman(sample))
+    if (!HasNonAscii(sample))
         return verdict;
     // Nor does a text of Czech letters look misread to the models: a misreading leaves other
     // characters, or capitals after small letters ("systÚmu", "takÚ": CP1250's é read as
     // CP852). Such a text is repaired only where the words tell (WordsGain).
-    const auto czech = [](char16_t c) { return c < 0x80 || IsCzechLetterClass(CharClass(c)); };
+    const auto czech = [](char16_t c) { return c < 0x80 || IsCzechLetter(c); };
     const auto capitalAfterSmall = [](char16_t before, char16_t c) {
         return IsLower(before) && IsUpperPastAscii(c);
     };

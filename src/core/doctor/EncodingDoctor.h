@@ -26,17 +26,6 @@ const char *IconvName(Charset charset);
 // The name the program gives it: "UTF-8", "Windows-1250", "ISO 8859-2", "Kamenický", ...
 UnicodeString CharsetLabel(Charset charset);
 
-// Which encoding the bytes of a text without a byte-order mark were written in, or why that
-// cannot be told.
-struct CharsetGuess
-{
-    enum class Answer { Found, Ascii, TooShort, NotCzech };
-    Answer answer = Answer::Ascii;
-    Charset charset = Charset::Utf8;
-    double confidence = 0; // 0 to 1, for a charset found
-};
-CharsetGuess GuessCharset(std::string_view bytes);
-
 // What the charset of a long text is told by: its lines that hold a byte past ASCII, each cut
 // to at most 4 KiB where a character starts, in order, up to `most` bytes, from wherever in the
 // text they stand; a text of at most `most` bytes, as it is. Given a piece at a time, in memory
@@ -77,12 +66,12 @@ struct Evidence
 bool EvidenceSuffices(const Evidence &evidence);
 
 // The single-byte charset that bytes without a byte-order mark, neither ASCII nor UTF-8, were
-// written in: Czech's (GuessCharset), or that of another language's text (Windows-1252 for
-// German, French, Spanish, Italian, Portuguese, Dutch or a Nordic language; Windows-1250 or
-// ISO 8859-2 for Polish or Hungarian) where that reads clearly better, or, where no reading is
-// clearly best, Windows-1252's if it reads best; nullopt where it cannot be told, or where its
-// evidence does not suffice (`weighed` tells what it was; `abstain` false answers all the same,
-// for measuring the margins).
+// written in: the one whose reading's words past ASCII read best, in the language that reads
+// them best (Czech's known words count too), where it leads every reading that differs by a margin
+// enough for the characters past ASCII that tell them apart; of charsets that read it alike,
+// Windows-1252 for a West European language's text, else the commonest. nullopt where it cannot be
+// told: no reading reads as a language, or the evidence does not suffice (`weighed` tells what it
+// was; `abstain` false answers all the same, for measuring the margins).
 std::optional<Charset> TellSingleByte(std::string_view bytes, Evidence *weighed = nullptr,
                                       bool abstain = true);
 

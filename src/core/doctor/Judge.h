@@ -26,16 +26,6 @@ constexpr long kUtf8Likelier = 400;
 
 constexpr long kNoGain = std::numeric_limits<long>::min();
 
-// Whether the text has past ASCII only what German has, where German has it: ß after a vowel,
-// a capital umlaut starting a word or in capitals. A Czech text misread as CP852 has ß and Ü
-// too, but in the middle of words ("zprßvy", "vÜechny", "VÜechny").
-bool LooksGerman(std::u16string_view text);
-
-// Whether all the text has past ASCII is signs, each where signs stand ("20 m²", "± 5 %",
-// "20 °C", "x²+y²"): apart from words, or a number sign after a letter or a digit ("m²s"). A
-// misreading of Czech leaves letters, or signs in words ("Kdy§", "z\u00A0pis", "²ídícího").
-bool SignsInPlace(std::u16string_view text);
-
 // How much better a repair reads than the text as it stands.
 class Judge
 {

@@ -21,7 +21,7 @@ constexpr long kNever = std::numeric_limits<long>::max();
 
 constexpr std::array<Margin, 2> kUtf8 = {{{2, 725}, {14, 0}}};
 constexpr std::array<Margin, 2> kOneByte = {{{2, kNever}, {14, 0}}};
-constexpr std::array<Margin, 4> kCharset = {{{1, 1053}, {2, 911}, {3, 715}, {14, 0}}};
+constexpr std::array<Margin, 3> kCharset = {{{2, 731}, {3, 489}, {14, 0}}};
 
 template <size_t N>
 long LeastLead(const std::array<Margin, N> &margins, size_t characters)

@@ -24,6 +24,13 @@ struct SingleByte
     std::array<bool, 256> undefined{};
 };
 
+// Windows-1252's bytes 0x80 to 0x9F (the rest is ISO 8859-1); an undefined one reads as the C1
+// control of its number, as browsers read it.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
 const SingleByte &TableOf(Charset charset)
 {
     // Windows1250 to Cp437, in the enum's order.
@@ -45,7 +52,7 @@ const SingleByte &TableOf(Charset charset)
                 if (page != pages.end())
                     u = page->units[b];
                 else if (windows1252 && b >= 0x80 && b < 0xA0)
-                    u = czech::kWindows1252High[b - 0x80];
+                    u = kWindows1252High[b - 0x80];
                 table.undefined[b] = u == kUndefinedByte || (windows1252 && u == b && b >= 0x80);
                 table.decode[b] = u == kUndefinedByte ? static_cast<char16_t>(b) : u;
             }
@@ -114,7 +121,7 @@ size_t LostMarks(std::u16string_view text)
         while (after < text.size() && text[after] == u'?')
             ++after;
         const char16_t next = after < text.size() ? text[after] : u' ';
-        if (IsLetterClass(CharClass(next))
+        if (IsLetter(next)
             || (next >= 0x80 && kAfterQuestion.find(next) == std::u16string_view::npos))
             marks += after - i;
         i = after;

@@ -14,10 +14,14 @@ namespace languages {
 
 static_assert(languages::kLanguages == kLanguageCount);
 
-} // namespace
+// The judge's model of Czech, counted over all of fortunes-cs in coarser classes of its own: a
+// letter no Czech word has is one class there, where the languages give each its own. Judged
+// by the languages' Czech instead, repairs of Czech and Hungarian came out worse.
+namespace czech {
+#include "CzechModel.inc"
+} // namespace czech
 
-// The class of a character to the model of Czech (CzechModel.inc).
-int CharClass(char16_t c)
+int CzechClass(char16_t c)
 {
     using namespace czech;
     if (c < std::size(kClassOf))
@@ -26,20 +30,7 @@ int CharClass(char16_t c)
     return typography.find(c) != std::u16string_view::npos ? kTypographyClass : kOtherClass;
 }
 
-bool IsLetterClass(int k)
-{
-    return k >= czech::kFirstAsciiLetterClass && k <= czech::kOtherLetterClass;
-}
-
-bool IsDigitClass(char16_t c)
-{
-    return CharClass(c) == czech::kDigitClass;
-}
-
-bool IsCzechLetterClass(int k)
-{
-    return k >= czech::kFirstCzechClass && k < czech::kOtherLetterClass;
-}
+} // namespace
 
 // Case past ASCII, for Latin-1 and Latin Extended-A, where upper and lower case alternate.
 bool IsUpperPastAscii(char16_t c)
@@ -57,29 +48,6 @@ bool IsLower(char16_t c)
            || (c >= 0x100 && c <= 0x17F && !IsUpperPastAscii(c));
 }
 
-// How Czech the text reads: the sum of the model's log-likelihoods, in hundredths. A no-break
-// space counts as a space, but Czech puts one after a word of one letter ("v\u00A0domě") or a
-// number, never after a longer word: there it is a letter misread (CP852's á). Nor does a
-// capital with a diacritic follow a small letter ("JmŽno").
-long Score(std::u16string_view text)
-{
-    long sum = 0;
-    using namespace czech;
-    int previous = kBoundaryClass;
-    int letters = 0; // how many letters run up to here
-    bool lowerBefore = false;
-    for (const char16_t c : text) {
-        const int k = CharClass(c);
-        sum += kFollows[previous][k];
-        if (k == kOtherClass || (c == 0xA0 && letters > 1) || (IsUpperPastAscii(c) && lowerBefore))
-            sum -= kOddCost;
-        letters = IsLetterClass(k) ? letters + 1 : 0;
-        lowerBefore = IsLower(c);
-        previous = k;
-    }
-    return sum + kFollows[previous][kBoundaryClass];
-}
-
 // A superscript digit or a fraction: it follows a number or a letter ("m²s", "3½palcová"); no
 // word starts with one, but misreadings start them so ("²ídícího", "¼íselná").
 bool IsNumberSign(char16_t c)
@@ -91,7 +59,8 @@ bool IsNumberSign(char16_t c)
 // digit ("m²", "3½"; UTF-8 misread puts them after its own letters, "Å¾", "Ã½").
 bool NumberSignAfterWord(char16_t before)
 {
-    return before < 0x80 && (IsLetterClass(CharClass(before)) || IsDigitClass(before));
+    return (before >= '0' && before <= '9') || (before >= 'a' && before <= 'z')
+           || (before >= 'A' && before <= 'Z');
 }
 
 namespace {
@@ -222,6 +191,52 @@ long LanguageScore(std::u16string_view text, int language)
         previous = unit.languageClass;
     }
     return sum + follows[previous][kBoundaryClass];
+}
+
+// How Czech the text reads: the sum of the model's log-likelihoods, in hundredths. A no-break
+// space counts as a space, but Czech puts one after a word of one letter ("v\u00A0domě") or a
+// number, never after a longer word: there it is a letter misread (CP852's á). Nor does a
+// capital with a diacritic follow a small letter ("JmŽno").
+long Score(std::u16string_view text)
+{
+    long sum = 0;
+    using namespace czech;
+    int previous = kBoundaryClass;
+    int letters = 0; // how many letters run up to here
+    bool lowerBefore = false;
+    for (const char16_t c : text) {
+        const int k = CzechClass(c);
+        sum += kFollows[previous][k];
+        if (k == kOtherClass || (c == 0xA0 && letters > 1) || (IsUpperPastAscii(c) && lowerBefore))
+            sum -= kOddCost;
+        letters = k >= kFirstAsciiLetterClass && k <= kOtherLetterClass ? letters + 1 : 0;
+        lowerBefore = IsLower(c);
+        previous = k;
+    }
+    return sum + kFollows[previous][kBoundaryClass];
+}
+
+bool IsLetter(char16_t c)
+{
+    const int k = LanguageUnits()[c].languageClass;
+    return k == languages::kOtherLetterClass || k >= languages::kFirstAsciiLetterClass;
+}
+
+bool IsCzechLetter(char16_t c)
+{
+    constexpr std::u16string_view czech = u"áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ";
+    return c >= 0x80 && czech.find(c) != std::u16string_view::npos;
+}
+
+bool IsTypography(char16_t c)
+{
+    return LanguageUnits()[c].languageClass == languages::kTypographyClass;
+}
+
+bool IsOddSymbol(char16_t c)
+{
+    const int k = LanguageUnits()[c].languageClass;
+    return k == languages::kSymbolClass || k == languages::kControlClass;
 }
 
 // The language that reads a text best, and how well.

@@ -1,8 +1,8 @@
 #pragma once
 
-// The encoding doctor's models: the classes of characters and how well a text reads in Czech
-// (CzechModel.inc) and in each of the languages it knows (LanguageModels.inc), in hundredths
-// of the natural logarithm of its likelihood.
+// The encoding doctor's models: the classes of characters and how well a text reads in each of
+// the languages it knows, Czech among them (LanguageModels.inc), in hundredths of the natural
+// logarithm of its likelihood. One set of classes serves every language.
 
 #include <array>
 #include <cstddef>
@@ -10,15 +10,14 @@
 
 namespace doctor {
 
-namespace czech {
-#include "CzechModel.inc"
-} // namespace czech
-
-// The class of a character to the model of Czech.
-int CharClass(char16_t c);
-bool IsLetterClass(int k);
-bool IsDigitClass(char16_t c);
-bool IsCzechLetterClass(int k);
+// A letter of any script.
+bool IsLetter(char16_t c);
+// One of Czech's letters past ASCII (á č ď é ě í ň ó ř š ť ú ů ý ž), either case.
+bool IsCzechLetter(char16_t c);
+// Typography every language here uses: dashes, quotes, the ellipsis, §, °, ×, €.
+bool IsTypography(char16_t c);
+// A symbol or a control character: what no language writes among its words.
+bool IsOddSymbol(char16_t c);
 
 // What a control character or an odd symbol costs besides its place in the model: the fortunes
 // hold too few of them to tell, and in text they are the marks of a misreading.

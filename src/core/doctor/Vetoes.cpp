@@ -19,7 +19,7 @@ long Count(std::u16string_view text, Counted counted)
 // Control characters and odd symbols: the marks of a misreading.
 long Odd(std::u16string_view text)
 {
-    return Count(text, [](char16_t c) { return CharClass(c) == czech::kOtherClass; });
+    return Count(text, [](char16_t c) { return IsOddSymbol(c); });
 }
 
 long Foreign(std::u16string_view text)
@@ -45,7 +45,7 @@ long OtherScript(std::u16string_view text)
 // letters of signs ("Âť" of "»").
 long SignsPast(std::u16string_view text)
 {
-    return Count(text, [](char16_t c) { return c >= 0x80 && !IsLetterClass(CharClass(c)); });
+    return Count(text, [](char16_t c) { return c >= 0x80 && !IsLetter(c); });
 }
 
 // Whether the text's guillemets or low-high quotes pair up: text written so ("»private«,
@@ -85,7 +85,7 @@ bool LettersAlone(std::u16string_view seen, std::u16string_view repaired)
 // Czech misread so ("mě" in Kamenický read as CP852) has other words changed too.
 bool NumberSignsAlone(std::u16string_view seen, std::u16string_view repaired)
 {
-    const auto letter = [](char16_t c) { return IsLetterClass(CharClass(c)); };
+    const auto letter = [](char16_t c) { return IsLetter(c); };
     const auto signInPlace = [&](std::u16string_view word) {
         for (size_t i = 1; i < word.size(); ++i)
             if (IsNumberSign(word[i]) && NumberSignAfterWord(word[i - 1])

@@ -33,9 +33,7 @@ long CzechWordWeight(std::u16string_view word)
     }();
     // Punctuation around it is left out; anything else is part of the word ("jejím\u009E" is
     // no "jejím").
-    const auto inWord = [](char16_t c) {
-        return c >= 0x80 ? CharClass(c) != czech::kTypographyClass : IsLetterClass(CharClass(c));
-    };
+    const auto inWord = [](char16_t c) { return c >= 0x80 ? !IsTypography(c) : IsLetter(c); };
     const auto first = std::find_if(word.begin(), word.end(), inWord);
     const auto last = std::find_if(word.rbegin(), word.rend(), inWord).base();
     // No word the fortunes hold is longer.
@@ -65,8 +63,7 @@ long KnownWordsWeight(std::u16string_view text)
     while (start < text.size()) {
         size_t end = start;
         bool past = false;
-        for (; end < text.size() && (text[end] >= 0x80 || IsLetterClass(CharClass(text[end])));
-             ++end)
+        for (; end < text.size() && (text[end] >= 0x80 || IsLetter(text[end])); ++end)
             past = past || text[end] >= 0x80;
         if (past)
             weight += CzechWordWeight(text.substr(start, end - start));
@@ -96,10 +93,9 @@ bool KnownWords::Tell(std::u16string_view seen, std::u16string_view repaired)
         if (!tells || word == other)
             return;
         ++changed;
-        tells =
-            std::any_of(word.begin(), word.end(),
-                        [](char16_t c) { return c >= 0x80 && !IsCzechLetterClass(CharClass(c)); })
-            && CzechWordWeight(other) != 0 && CzechWordWeight(word) == 0;
+        tells = std::any_of(word.begin(), word.end(),
+                            [](char16_t c) { return c >= 0x80 && !IsCzechLetter(c); })
+                && CzechWordWeight(other) != 0 && CzechWordWeight(word) == 0;
     });
     return tells && changed > 0;
 }
