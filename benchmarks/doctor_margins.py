@@ -139,7 +139,7 @@ def bucket(characters):
 
 # The share of a bucket's cases that may be answered wrongly: well inside the aims (0.5 % in a
 # code page, 1 % of short misreadings); correct text is never to be changed.
-WRONG = {"utf8": 0.002, "onebyte": 0.002, "charset": 0.001}
+WRONG = {"utf8": 0.002, "onebyte": 0.002, "controls": 0.002, "charset": 0.001}
 # No answer at all: where correct text was changed, no lead bounds it that a sample can show
 # (the other half changed Polish "inż" into "iný" with more lead than any here).
 NEVER = 10 ** 9
@@ -150,7 +150,7 @@ def fit(answers):
     of the cases are answered wrongly, or NEVER where correct text was changed at all; a
     margin is never below that of more characters."""
     margins = {}
-    for evidence in ("utf8", "onebyte", "charset"):
+    for evidence in ("utf8", "onebyte", "controls", "charset"):
         row = []
         for b in range(len(BUCKETS)):
             mine = [a for a in answers if a[0] == evidence and bucket(a[1]) == b]

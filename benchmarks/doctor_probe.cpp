@@ -38,6 +38,8 @@ const char *KindName(Evidence::Kind kind)
         return "utf8";
     case Evidence::Kind::OneByte:
         return "onebyte";
+    case Evidence::Kind::Controls:
+        return "controls";
     case Evidence::Kind::Charset:
         return "charset";
     }

@@ -102,6 +102,12 @@ private slots:
         QTest::newRow("Swedish, Windows-1252")
             << QByteArray("Om samma objekt anges flera g\xE5nger p\xE5 kommandoraden.") << "CP1252"
             << false;
+        // Windows-1250 reads the "č" as a quote that nothing closes, or a dagger starting a word.
+        QTest::newRow("Slovak file name, Mac CE") << QByteArray("\x8B"
+                                                                "as_--.txt")
+                                                  << "MAC-CENTRALEUROPE" << true;
+        QTest::newRow("Slovak file name, Kamenický")
+            << QByteArray("\x87lovekom_pozeraj.txt") << "KEYBCS2" << true;
         QTest::newRow("one byte") << QByteArray("\xE1") << "" << false;
     }
 
@@ -138,6 +144,12 @@ private slots:
         QTest::newRow("Windows-1250 read as ISO 8859-2")
             << QString::fromUtf8("Příli\u009A \u009Elu\u009Doučký kůň úpěl ďábelské ódy")
             << sentence << QString::fromUtf8("Windows-1250 čtené jako ISO 8859-2") << false;
+        // One letter is too little to change text between code pages, but a control character
+        // is no text: what turns it into a letter is told by it.
+        QTest::newRow("Windows-1250 read as ISO 8859-2, one letter")
+            << QString::fromUtf8("Také je mo\u009Eno přesunout")
+            << QString::fromUtf8("Také je možno přesunout")
+            << QString::fromUtf8("Windows-1250 čtené jako ISO 8859-2") << false;
         QTest::newRow("ISO 8859-2 read as Windows-1250")
             << QString::fromUtf8("Přílią ľlu»oučký kůň úpěl ďábelské ódy") << sentence
             << QString::fromUtf8("ISO 8859-2 čtené jako Windows-1250") << false;

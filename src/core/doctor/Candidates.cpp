@@ -13,6 +13,14 @@ using namespace doctor;
 
 namespace {
 
+// Control characters but those that lay out text: no text is written with them.
+bool HasControls(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t c) {
+        return (c < 0x20 && (c < u'\t' || c > u'\r')) || (c >= 0x7F && c < 0xA0);
+    });
+}
+
 // The evidence of a repair: the characters past ASCII in the words it changes, and its gain over
 // the text as it stands.
 Evidence Weigh(std::u16string_view seen, std::u16string_view repaired,
@@ -20,6 +28,8 @@ Evidence Weigh(std::u16string_view seen, std::u16string_view repaired,
 {
     Evidence evidence;
     evidence.kind = ThroughUtf8(chain) ? Evidence::Kind::Utf8 : Evidence::Kind::OneByte;
+    if (evidence.kind == Evidence::Kind::OneByte && HasControls(seen) && !HasControls(repaired))
+        evidence.kind = Evidence::Kind::Controls;
     ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
         if (word != other)
             evidence.characters += static_cast<size_t>(

@@ -1,6 +1,7 @@
 #include "EncodingDoctor.h"
 
 #include "Models.h"
+#include "Vetoes.h"
 #include "Words.h"
 
 #include <algorithm>
@@ -52,6 +53,11 @@ std::optional<Charset> TellSingleByte(std::string_view bytes, Evidence *weighed,
         ChangedWords words(text, text);
         LanguageSums sums = LanguageScores(words.seen, Signs::NotInWords);
         sums[kCzechLanguage] += KnownWordsWeight(std::u16string_view(text).substr(0, kSample));
+        // Quotes pair up in every language: one that none closes is a letter misread ("‹as",
+        // Mac CE's "č" read as Windows-1250).
+        const long unpaired = GuillemetsUnpaired(words.seen) + LowQuotesOpen(words.seen);
+        for (long &sum : sums)
+            sum -= kOddCost * unpaired;
         const size_t language = TopLanguage(sums);
         readings.push_back(
             {charset, std::move(text), std::move(words.seen), language, sums[language]});

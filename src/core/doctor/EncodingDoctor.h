@@ -57,6 +57,9 @@ struct Evidence
     enum class Kind {
         Utf8,    // a repair that undoes UTF-8 misread: its bytes make valid UTF-8 again
         OneByte, // a repair between charsets of a byte a character
+        // the same, of a text that holds control characters, which no text is written with,
+        // all of which it turns into text ("mo\u009Eno", Windows-1250's "ž" read as Latin-1)
+        Controls,
         Charset, // the charset bytes were written in
     };
     Kind kind = Kind::OneByte;

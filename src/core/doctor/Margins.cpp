@@ -21,6 +21,7 @@ constexpr long kNever = std::numeric_limits<long>::max();
 
 constexpr std::array<Margin, 2> kUtf8 = {{{2, 725}, {14, 0}}};
 constexpr std::array<Margin, 2> kOneByte = {{{2, kNever}, {14, 0}}};
+constexpr std::array<Margin, 1> kControls = {{{14, 0}}};
 constexpr std::array<Margin, 3> kCharset = {{{2, 731}, {3, 489}, {14, 0}}};
 
 template <size_t N>
@@ -41,6 +42,8 @@ bool EvidenceSuffices(const Evidence &evidence)
         return evidence.lead >= LeastLead(kUtf8, evidence.characters);
     case Evidence::Kind::OneByte:
         return evidence.lead >= LeastLead(kOneByte, evidence.characters);
+    case Evidence::Kind::Controls:
+        return evidence.lead >= LeastLead(kControls, evidence.characters);
     case Evidence::Kind::Charset:
         return evidence.lead >= LeastLead(kCharset, evidence.characters);
     }

@@ -81,11 +81,12 @@ int ClassPastTable(char16_t c)
 
 // A spacing accent, a mathematical or technical sign, box drawing or a shape: symbols that stand
 // apart in text, like punctuation, but that misreadings put inside words ("˛rdenes", "≤rdenes",
-// "zpr▄vy").
+// "zpr▄vy"); and the marks that follow a word, never start one: daggers and per mille
+// ("‡lovekom", Kamenický's "č" read as Windows-1250).
 bool StandsApart(char16_t c)
 {
-    return c == 0x2C7 || (c >= 0x2D8 && c <= 0x2DD) || (c >= 0x2200 && c < 0x2400)
-           || (c >= 0x2500 && c < 0x2600);
+    return c == 0x2C7 || (c >= 0x2D8 && c <= 0x2DD) || c == u'†' || c == u'‡' || c == u'‰'
+           || (c >= 0x2200 && c < 0x2400) || (c >= 0x2500 && c < 0x2600);
 }
 
 // Looked up at once for every code unit, with what the scores need to know of each: its class,

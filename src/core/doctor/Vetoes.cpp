@@ -5,6 +5,7 @@
 #include "Words.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace doctor {
 
@@ -59,7 +60,8 @@ bool QuotesPaired(std::u16string_view text)
     return paired(u'»', u'«') || paired(u'„', u'“');
 }
 
-// Low quotes that no high one closes.
+} // namespace
+
 long LowQuotesOpen(std::u16string_view text)
 {
     const auto count = [&](std::u16string_view of) {
@@ -68,6 +70,14 @@ long LowQuotesOpen(std::u16string_view text)
     return std::max<long>(0, count(u"„") - count(u"“”"))
            + std::max<long>(0, count(u"‚") - count(u"‘’"));
 }
+
+long GuillemetsUnpaired(std::u16string_view text)
+{
+    return std::abs(static_cast<long>(std::count(text.begin(), text.end(), u'‹'))
+                    - static_cast<long>(std::count(text.begin(), text.end(), u'›')));
+}
+
+namespace {
 
 // Whether all the repair changes is letters standing alone, each read as another: that tells
 // nothing (a table of characters, "ą" by its name), and no Czech word is one letter past ASCII.

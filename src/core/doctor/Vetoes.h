@@ -25,6 +25,11 @@ enum class Veto {
                       // between code pages, which restores none ("nahl?©dnout")
 };
 
+// Low quotes that no high one closes ("Örta ‚s").
+long LowQuotesOpen(std::u16string_view text);
+// Single guillemets that do not pair up ("‹as" without a "›").
+long GuillemetsUnpaired(std::u16string_view text);
+
 // The text as it stands, counted once for each repair to be held against it.
 class Vetoes
 {
