@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the decoder, the encoding doctor) with clang and runs each: for the
-# given number of seconds (default 20), or for a number of inputs with --runs N. Each corpus grows
-# in build-fuzz/corpus/<target>.
+# Builds the libFuzzer targets (the decoder, the encoding doctor, the character search) with clang
+# and runs each: for the given number of seconds (default 20), or for a number of inputs with
+# --runs N. Each corpus grows in build-fuzz/corpus/<target>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: $0 [seconds] | --runs N" >&2; exit 2; }
@@ -12,7 +12,7 @@ esac
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j2 >/dev/null
 status=0
-for target in fuzz_decode fuzz_doctor; do
+for target in fuzz_decode fuzz_doctor fuzz_search; do
     corpus=build-fuzz/corpus/$target
     mkdir -p "$corpus" build-fuzz/crashes
     log=build-fuzz/$target.log

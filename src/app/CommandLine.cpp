@@ -458,6 +458,15 @@ void UseMessageCatalogue()
 
 namespace {
 
+// The Unicode name of any character that has one.
+const char *EnglishName(const CodeName *name, char32_t codePoint)
+{
+    if (name)
+        return name->name;
+    const char *other = UnicodeNameOf(codePoint);
+    return other ? other : "";
+}
+
 // "š<TAB>U+0161<TAB>malé s s háčkem<TAB>LATIN SMALL LETTER S WITH CARON<TAB>CP1250 9A<TAB>..."
 int Find(const std::string &query)
 {
@@ -470,7 +479,8 @@ int Find(const std::string &query)
         (void)std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
         // A control character as its abbreviation: a terminal would act on it.
         lines += Utf16ToUtf8(inspection.abbreviated ? inspection.glyph : Utf16Of(codePoint)) + '\t'
-                 + code + '\t' + Utf16ToUtf8(inspection.meaning) + '\t' + (name ? name->name : "");
+                 + code + '\t' + Utf16ToUtf8(inspection.meaning) + '\t'
+                 + EnglishName(name, codePoint);
         for (const CodePage &page : CzechCodePages()) {
             const auto &units = page.units;
             const auto byte = std::find(units.begin(), units.end(), codePoint);

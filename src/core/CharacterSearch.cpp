@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -208,15 +208,15 @@ constexpr size_t kMostOthers = 500;
 
 // How closely an upper-case ASCII word matches a word of the name, as WordScore does (without
 // declension: these names are English).
-int EnglishWordScore(const std::string &asked, const char *name)
+int EnglishWordScore(std::string_view asked, std::string_view name)
 {
     int best = 0;
-    for (const char *at = std::strstr(name, asked.c_str()); at && best < kSameWord;
-         at = std::strstr(at + 1, asked.c_str())) {
-        if (at != name && at[-1] != ' ' && at[-1] != '-')
+    for (size_t at = name.find(asked); at != std::string_view::npos && best < kSameWord;
+         at = name.find(asked, at + 1)) {
+        if (at != 0 && name[at - 1] != ' ' && name[at - 1] != '-')
             continue;
-        const char after = at[asked.size()];
-        if (after == 0 || after == ' ' || after == '-')
+        const size_t end = at + asked.size();
+        if (end == name.size() || name[end] == ' ' || name[end] == '-')
             best = kSameWord;
         else if (asked.size() > 2)
             best = std::max(best, kWordStart);
@@ -229,6 +229,10 @@ void AddOthers(std::vector<char32_t> &found, const std::vector<UnicodeString> &w
 {
     std::vector<std::string> asked;
     std::string whole;
+    // A letter alone is a word of thousands of names ("c" of Bamum's "PHASE-C").
+    if (std::all_of(words.begin(), words.end(),
+                    [](const UnicodeString &word) { return word.size() == 1; }))
+        return;
     for (const UnicodeString &word : words) {
         std::string ascii;
         for (const char16_t unit : word) {
@@ -275,6 +279,31 @@ UnicodeString Trimmed(const UnicodeString &text)
     return text.substr(from, text.find_last_not_of(u' ') - from + 1);
 }
 
+// A letter past ASCII standing as a word of the query is its name but for the case word: "malé š"
+// asks for "malé s s háčkem", not every small letter with an s.
+UnicodeString Spelled(const UnicodeString &asked)
+{
+    UnicodeString spelled;
+    size_t start = 0;
+    while (start <= asked.size()) {
+        size_t end = asked.find(u' ', start);
+        if (end == UnicodeString::npos)
+            end = asked.size();
+        UnicodeString word = asked.substr(start, end - start);
+        const CodeName *name = word.size() == 1 && word[0] >= 0x80 ? CodeNameOf(word[0]) : nullptr;
+        if (name) {
+            const std::string czech = name->czech;
+            const size_t space = czech.find(' ');
+            if (space != std::string::npos
+                && (czech.compare(0, space, "malé") == 0 || czech.compare(0, space, "velké") == 0))
+                word = Utf8ToUtf16Lenient(czech.substr(space + 1));
+        }
+        spelled += (spelled.empty() ? u"" : u" ") + word;
+        start = end + 1;
+    }
+    return spelled;
+}
+
 // The words of the code pages' characters' Czech and Unicode names, folded once for every search.
 struct NamedWords
 {
@@ -299,11 +328,13 @@ const std::vector<NamedWords> &FoldedNames()
 
 std::vector<char32_t> FindCharacters(const UnicodeString &query)
 {
-    const UnicodeString asked = Trimmed(query);
+    // No name is longer: the rest of a pasted text changes nothing but the cost.
+    constexpr size_t kSignificant = 200;
+    const UnicodeString asked = Trimmed(query.substr(0, kSignificant));
     if (asked.empty())
         return {};
     std::vector<char32_t> found = ByCode(asked);
-    const std::vector<UnicodeString> words = Words(asked);
+    const std::vector<UnicodeString> words = Words(Spelled(asked));
     // By score; at equal scores the controls (the C1 "NO BREAK HERE") after what a user types.
     std::vector<std::tuple<int, bool, char32_t>> named;
     size_t count = 0;
@@ -319,7 +350,9 @@ std::vector<char32_t> FindCharacters(const UnicodeString &query)
     std::sort(named.begin(), named.end());
     for (const auto &[score, control, codePoint] : named)
         Add(found, codePoint);
-    if (!words.empty())
+    // No Unicode name holds a letter past ASCII: "č" is not the "C" of other scripts' names.
+    if (!words.empty()
+        && std::all_of(asked.begin(), asked.end(), [](char16_t u) { return u < 0x80; }))
         AddOthers(found, words);
     return found;
 }

@@ -80,6 +80,16 @@ private slots:
         QTest::newRow("the character") << "š"
                                        << "š"
                                        << "š";
+        // A letter in the query is that letter, whatever case word comes with it.
+        QTest::newRow("malé š") << "malé š"
+                                << "š"
+                                << "š";
+        QTest::newRow("velké ř") << "velké ř"
+                                 << "Ř"
+                                 << "Ř";
+        QTest::newRow("a word of two letters") << "ij"
+                                               << "Ĳ"
+                                               << "Ĳĳ";
         QTest::newRow("spaces around") << "  paragraf "
                                        << "§"
                                        << "§";
@@ -104,6 +114,26 @@ private slots:
         QTest::newRow("spaces") << "   ";
         QTest::newRow("a code beyond Unicode") << "U+110000";
         QTest::newRow("no such entity") << "&nosuch;";
+        // A NUL ends no name: nothing reads past the query.
+        QTest::newRow("a NUL") << QString::fromUtf16(u"SNOW\u0000MAN", 8);
+        // Past the longest name, a pasted text asks for nothing more.
+        QTest::newRow("a long paste") << QString(100, QChar(u'x')) + "snowman";
+    }
+
+    // A letter past ASCII is no letter of another script's name, nor a lone letter of any.
+    void otherScriptsByNameOnly_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("č") << "č" << QString::fromUtf8("čČ");
+        QTest::newRow("a letter alone") << "q" << QString::fromUtf8("qQ");
+    }
+
+    void otherScriptsByNameOnly()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, found);
+        QCOMPARE(Found(query), found);
     }
 
     void nothingFound()
