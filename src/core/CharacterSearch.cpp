@@ -6,6 +6,7 @@
 #include "TextCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ namespace {
 // its stem (a Czech word as it is declined: "háček" in "s háčkem", "čárka" in "s čárkou").
 constexpr int kWholeName = 1000;
 constexpr int kSameWord = 10;
+constexpr int kStemSame = 7;
 constexpr int kWordStart = 5;
 constexpr int kStemStart = 3;
 
@@ -45,7 +47,21 @@ char16_t Folded(char16_t unit)
     return unit;
 }
 
-std::vector<UnicodeString> Words(const UnicodeString &text)
+// Lower case, marks kept: Latin-1's capitals are 0x20 before their small letters, Latin
+// Extended-A's one before.
+char16_t Lower(char16_t unit)
+{
+    if ((unit >= u'A' && unit <= u'Z') || (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7))
+        return static_cast<char16_t>(unit + 0x20);
+    const bool evenCapital = (unit >= 0x100 && unit <= 0x137) || (unit >= 0x14A && unit <= 0x177);
+    const bool oddCapital = (unit >= 0x139 && unit <= 0x148) || (unit >= 0x179 && unit <= 0x17E);
+    if ((evenCapital && unit % 2 == 0) || (oddCapital && unit % 2 == 1))
+        return static_cast<char16_t>(unit + 1);
+    return unit;
+}
+
+// The words of a name or a query, folded without marks, or (marks kept) in lower case.
+std::vector<UnicodeString> Words(const UnicodeString &text, bool fold = true)
 {
     std::vector<UnicodeString> words(1);
     for (const char16_t unit : text) {
@@ -53,7 +69,7 @@ std::vector<UnicodeString> Words(const UnicodeString &text)
             if (!words.back().empty())
                 words.emplace_back();
         } else {
-            words.back() += Folded(unit);
+            words.back() += fold ? Folded(unit) : Lower(unit);
         }
     }
     if (words.back().empty())
@@ -66,14 +82,39 @@ bool StartsWith(const UnicodeString &word, const UnicodeString &start)
     return word.size() >= start.size() && word.compare(0, start.size(), start) == 0;
 }
 
-// The part a Czech noun keeps as it is declined: without its last vowel, and without the e that
-// drops before a last k or c ("háček", "háčkem").
+bool EndsWith(const UnicodeString &word, std::u16string_view end)
+{
+    return word.size() >= end.size()
+           && word.compare(word.size() - end.size(), end.size(), end) == 0;
+}
+
+// The part a Czech word keeps as it is declined, of a word folded without marks: the case ending
+// taken off as the light stemmer of Dolamic and Savoy takes it ("paragrafem", "uvozovkami",
+// "zavináčem"), then the e that drops before a last consonant ("háček", "háčkem"; "stupeň",
+// "stupně").
 UnicodeString Stem(UnicodeString word)
 {
-    if (!word.empty() && UnicodeString(u"aeiouy").find(word.back()) != UnicodeString::npos)
+    static constexpr std::array<std::u16string_view, 3> kLong = {u"atech", u"etem", u"atum"};
+    static constexpr std::array<std::u16string_view, 19> kThree = {
+        u"ech", u"ich", u"eho", u"emi", u"emu", u"ete", u"eti", u"iho", u"imi", u"imu",
+        u"ach", u"ata", u"aty", u"ych", u"ama", u"ami", u"ove", u"ovi", u"ymi"};
+    static constexpr std::array<std::u16string_view, 11> kTwo = {
+        u"em", u"es", u"im", u"um", u"at", u"am", u"os", u"us", u"ym", u"mi", u"ou"};
+    const auto cut = [&word](const auto &endings, size_t longer) {
+        if (word.size() <= longer)
+            return false;
+        for (const std::u16string_view end : endings)
+            if (EndsWith(word, end)) {
+                word.erase(word.size() - end.size());
+                return true;
+            }
+        return false;
+    };
+    if (!cut(kLong, 6) && !cut(kThree, 5) && !cut(kTwo, 4) && word.size() > 3
+        && UnicodeString(u"aeiouy").find(word.back()) != UnicodeString::npos)
         word.pop_back();
-    if (word.size() >= 3 && (word.back() == u'k' || word.back() == u'c')
-        && word[word.size() - 2] == u'e')
+    if (word.size() >= 4 && word[word.size() - 2] == u'e'
+        && UnicodeString(u"aeiouy").find(word.back()) == UnicodeString::npos)
         word.erase(word.size() - 2, 1);
     return word;
 }
@@ -94,6 +135,8 @@ int WordScore(const UnicodeString &asked, const std::vector<UnicodeString> &word
             continue;
         else if (StartsWith(words[i], asked))
             score = kWordStart;
+        else if (asked.size() >= 4 && Stem(words[i]) == Stem(asked))
+            score = kStemSame;
         else if (asked.size() >= 4 && StartsWith(words[i], Stem(asked)))
             score = kStemStart;
         if (score > best) {
@@ -304,11 +347,34 @@ UnicodeString Spelled(const UnicodeString &asked)
     return spelled;
 }
 
-// The words of the code pages' characters' Czech and Unicode names, folded once for every search.
+// The words of the code pages' characters' names, read once for every search.
+using Name = std::vector<UnicodeString>;
+
+// A name besides the character's own: the words as written, and folded without marks.
+struct OtherName
+{
+    Name written, folded;
+};
+
 struct NamedWords
 {
-    std::vector<UnicodeString> czech, english;
+    Name czech, english;
+    std::vector<OtherName> spoken, keywords;
 };
+
+std::vector<OtherName> OtherNames(const std::string &listed)
+{
+    std::vector<OtherName> names;
+    for (size_t start = 0; start < listed.size();) {
+        size_t end = listed.find('|', start);
+        if (end == std::string::npos)
+            end = listed.size();
+        const UnicodeString name = Utf8ToUtf16Lenient(listed.substr(start, end - start));
+        names.push_back({Words(name, false), Words(name)});
+        start = end + 1;
+    }
+    return names;
+}
 
 const std::vector<NamedWords> &FoldedNames()
 {
@@ -318,7 +384,8 @@ const std::vector<NamedWords> &FoldedNames()
         std::vector<NamedWords> words(count);
         for (size_t i = 0; i < count; ++i)
             words[i] = {Words(Utf8ToUtf16Lenient(names[i].czech)),
-                        Words(Utf8ToUtf16Lenient(names[i].name))};
+                        Words(Utf8ToUtf16Lenient(names[i].name)), OtherNames(names[i].spoken),
+                        OtherNames(names[i].keywords)};
         return words;
     }();
     return folded;
@@ -334,15 +401,31 @@ std::vector<char32_t> FindCharacters(const UnicodeString &query)
     if (asked.empty())
         return {};
     std::vector<char32_t> found = ByCode(asked);
+    // The names are asked with the query's letters spelled out ("malé š" is "malé s s háčkem");
+    // the other names as it stands ("dlouhé í"), its marks kept where it has any.
     const std::vector<UnicodeString> words = Words(Spelled(asked));
+    const bool marked =
+        std::any_of(asked.begin(), asked.end(), [](char16_t u) { return u >= 0x80; });
+    const std::vector<UnicodeString> typed = Words(asked, !marked);
+    const auto other = [&](const std::vector<OtherName> &names, int whole) {
+        int best = 0;
+        for (const OtherName &name : names) {
+            const int score = NameScore(typed, marked ? name.written : name.folded);
+            best = std::max(best, score == kWholeName ? whole : score);
+        }
+        return best;
+    };
     // By score; at equal scores the controls (the C1 "NO BREAK HERE") after what a user types.
     std::vector<std::tuple<int, bool, char32_t>> named;
     size_t count = 0;
     const CodeName *names = AllCodeNames(count);
     const std::vector<NamedWords> &folded = FoldedNames();
     for (size_t i = 0; i < count && !words.empty(); ++i) {
-        const int score =
-            std::max(NameScore(words, folded[i].czech), NameScore(words, folded[i].english));
+        // A name people say ranks just below the character's own name; one of CLDR's keywords,
+        // which several characters share ("uvozovky"), below those.
+        const int score = std::max(
+            {NameScore(words, folded[i].czech), NameScore(words, folded[i].english),
+             other(folded[i].spoken, kWholeName - 1), other(folded[i].keywords, kWholeName / 2)});
         if (score > 0)
             named.emplace_back(-score, *names[i].abbreviation != 0 && !*names[i].czech,
                                names[i].codePoint);

@@ -7,7 +7,9 @@ struct CodeName
     const char *name;         // for a control character its name alias
     const char *abbreviation; // the usual one (ECMA-48's for the controls), or empty
     const char *entity;       // HTML's named entity without & and ;, or empty
-    const char *czech; // in UTF-8, "malé s s háčkem", "krátká pomlčka"; empty for controls
+    const char *czech;    // in UTF-8, "malé s s háčkem", "krátká pomlčka"; empty for controls
+    const char *spoken;   // the names Czech typographers and users say, '|' between ("trojtečka")
+    const char *keywords; // CLDR's Czech keywords, '|' between ("podtržítko", "křížek")
 };
 
 #include <cstddef>

@@ -87,6 +87,37 @@ private slots:
         QTest::newRow("velké ř") << "velké ř"
                                  << "Ř"
                                  << "Ř";
+        // The names Czech users and typographers say, and CLDR's keywords, in any case form.
+        QTest::newRow("podtržítko") << "podtržítko"
+                                    << "_"
+                                    << "_";
+        QTest::newRow("without marks, a name people say") << "podtrzitko"
+                                                          << "_"
+                                                          << "_";
+        QTest::newRow("tvrdá mezera") << "tvrdá mezera"
+                                      << "\u00A0"
+                                      << "\u00A0";
+        QTest::newRow("krát") << "krát"
+                              << "×"
+                              << "×";
+        QTest::newRow("dlouhé í") << "dlouhé í"
+                                  << "í"
+                                  << "í";
+        QTest::newRow("křížek") << "křížek"
+                                << "#"
+                                << "#†";
+        QTest::newRow("trojtečka") << "trojtečka"
+                                   << "…"
+                                   << "…";
+        QTest::newRow("paragrafem") << "paragrafem"
+                                    << "§"
+                                    << "§";
+        QTest::newRow("stupně") << "stupně"
+                                << "°"
+                                << "°";
+        QTest::newRow("uvozovkami") << "uvozovkami"
+                                    << "\""
+                                    << "\"«»„“";
         QTest::newRow("a word of two letters") << "ij"
                                                << "Ĳ"
                                                << "Ĳĳ";
