@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -401,14 +402,25 @@ private slots:
         QVERIFY(results->item(0)->text().startsWith(QString::fromUtf8("ˇ · háček · U+02C7 CARON")));
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(results);
         QCOMPARE(list->childCount(), results->count());
+        // What it found is shown, and said once typing pauses; what Enter copied too.
+        auto *status = find->findChild<QLabel *>("FindStatus");
+        QSignalSpy said(Announcer::Of(find), &Announcer::Announced);
+        query->selectAll();
+        QTest::keyClicks(query, "xyzzy");
+        QCOMPARE(status->text(), QStringLiteral("Nic nenalezeno"));
         query->selectAll();
         QTest::keyClicks(query, "en dash");
         QVERIFY(results->item(0)->text().startsWith(QString::fromUtf8("– · krátká pomlčka")));
+        QCOMPARE(status->text(), QStringLiteral("Nalezeno: %1").arg(results->count()));
+        QTRY_COMPARE(said.count(), 1);
+        QCOMPARE(said.takeFirst().at(0).toString(), status->text());
         QTest::keyClick(query, Qt::Key_Down);
         QVERIFY(results->hasFocus());
         QCOMPARE(results->currentRow(), 0);
         QTest::keyClick(results, Qt::Key_Return);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("–"));
+        QCOMPARE(status->text(), QString::fromUtf8("Zkopírováno: –"));
+        QCOMPARE(said.takeFirst().at(0).toString(), status->text());
         // The row's context menu: its other forms.
         emit results->customContextMenuRequested(
             results->visualItemRect(results->item(0)).center());

@@ -1,5 +1,6 @@
 #include "FindWindow.h"
 
+#include "Announcer.h"
 #include "Form.h"
 #include "QtBridge.h"
 
@@ -7,17 +8,21 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 // The list shows at most this many rows: a query of one letter matches hundreds of names.
 constexpr int kShownRows = 200;
+// How long typing pauses before the count is said: not a number for every letter.
+constexpr int kSayCountAfterMs = 500;
 
 class FindWindow : public QDialog
 {
@@ -40,6 +45,14 @@ public:
         m_results->setAccessibleName(QStringLiteral("Nalezené znaky"));
         m_results->setUniformItemSizes(true);
         layout->addWidget(m_results);
+        m_status = new QLabel(this);
+        m_status->setObjectName(QStringLiteral("FindStatus"));
+        layout->addWidget(m_status);
+        m_sayCount = new QTimer(this);
+        m_sayCount->setSingleShot(true);
+        m_sayCount->setInterval(kSayCountAfterMs);
+        connect(m_sayCount, &QTimer::timeout, this,
+                [this] { Announcer::Announce(this, m_status->text()); });
         resize(720, 360);
         connect(m_query, &QLineEdit::textChanged, this, &FindWindow::Search);
         connect(m_query, &QLineEdit::returnPressed, this, [this] {
@@ -81,11 +94,20 @@ private:
     {
         m_results->clear();
         m_found = m_find(FromQString(query));
+        const size_t count = m_found.size();
         m_found.resize(std::min(m_found.size(), size_t(kShownRows)));
         for (const TFoundItem &found : m_found) {
             auto *item = new QListWidgetItem(ToQString(found.line), m_results);
             item->setData(Qt::UserRole, ToQString(found.copy));
         }
+        if (query.trimmed().isEmpty()) {
+            m_status->clear();
+            m_sayCount->stop();
+            return;
+        }
+        m_status->setText(count == 0 ? QStringLiteral("Nic nenalezeno")
+                                     : QStringLiteral("Nalezeno: %1").arg(count));
+        m_sayCount->start();
     }
 
     // The row's copies, at the pointer or, from the keyboard, at the current row.
@@ -115,8 +137,15 @@ private:
 
     void Copy(QListWidgetItem *item)
     {
-        if (item)
-            QGuiApplication::clipboard()->setText(item->data(Qt::UserRole).toString());
+        if (!item)
+            return;
+        const QString copied = item->data(Qt::UserRole).toString();
+        QGuiApplication::clipboard()->setText(copied);
+        m_sayCount->stop();
+        // The character as the row shows it: a control character by its abbreviation.
+        m_status->setText(QStringLiteral("Zkopírováno: %1")
+                              .arg(item->text().section(QStringLiteral(" · "), 0, 0)));
+        Announcer::Announce(this, m_status->text());
     }
 
     TFindItems m_find;
@@ -124,6 +153,8 @@ private:
     QPointer<QMenu> m_menu;
     QLineEdit *m_query;
     QListWidget *m_results;
+    QLabel *m_status;   // what was found, or copied
+    QTimer *m_sayCount; // says the count once typing pauses
 };
 
 } // namespace
