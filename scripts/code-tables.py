@@ -85,9 +85,10 @@ MARKS = {
     "DOUBLE ACUTE": "s dvojitou čárkou", "CARON": "s háčkem", "CEDILLA": "s cedillou",
     "OGONEK": "s ocáskem", "STROKE": "s přeškrtnutím",
 }
+# Written in the letter's case; its name's case word must agree with it (checked below).
 LETTERS = {
     "SHARP S": "ostré s", "AE": "ae", "ETH": "eth", "THORN": "thorn", "DOTLESS I": "i bez tečky",
-    "O WITH STROKE": "o s přeškrtnutím", "F WITH HOOK": "f s háčkem dole",
+    "O WITH STROKE": "o s přeškrtnutím", "F WITH HOOK": "f s kličkou",
 }
 GREEK = {
     "ALPHA": "alfa", "BETA": "beta", "GAMMA": "gama", "DELTA": "delta", "EPSILON": "epsilon",
@@ -109,7 +110,8 @@ BLOCKS = {
 }
 # What neither CLDR nor the rules name.
 OTHERS = {
-    0x0020: "mezera", 0x0022: "rovné uvozovky", 0x0028: "levá závorka",
+    0x0020: "mezera", 0x0022: "rovné uvozovky", 0x0028: "levá závorka", 0x003C: "menší než",
+    0x003E: "větší než",
     0x00A0: "nedělitelná mezera", 0x00A6: "přerušená svislá čára",
     0x00AA: "ženský řadový indikátor", 0x00AD: "měkký spojovník", 0x00AF: "vodorovná čárka nad",
     0x00B8: "cedilla", 0x00BA: "mužský řadový indikátor", 0x00BC: "jedna čtvrtina",
@@ -132,7 +134,10 @@ def czech_of(cp):
         size = "malé" if letter.group(1) == "SMALL" else "velké"
         rest = letter.group(2)
         if rest in LETTERS:
-            return f"{size} {LETTERS[rest]}"
+            named = LETTERS[rest]
+            if size == "velké":
+                named = named[:2].upper() + named[2:] if rest == "AE" else named[0].upper() + named[1:]
+            return f"{size} {named}"
         base = re.fullmatch(r"([A-Z])(?: WITH (.+))?", rest)
         if base and (not base.group(2) or base.group(2) in MARKS):
             glyph = base.group(1).lower() if size == "malé" else base.group(1)
@@ -151,6 +156,11 @@ def czech_of(cp):
 
 
 czech = {cp: czech_of(cp) for cp in characters}
+# A letter's case word agrees with the letter named after it ("velké o" was Ø).
+for cp, name in czech.items():
+    case = re.match(r"(malé|velké) (?!řecké )(\w)", name)
+    if case and case.group(2).isalpha() and (case.group(1) == "velké") != case.group(2).isupper():
+        sys.exit(f"U+{cp:04X} is named '{name}': its case word disagrees with its letter")
 
 # The other names Czech users say, which the find answers to as well: CLDR's Czech keywords, and
 # the typographers' and everyday names those lack (after Czech typographic usage: "svislítko",

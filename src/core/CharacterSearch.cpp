@@ -194,14 +194,15 @@ void Add(std::vector<char32_t> &found, char32_t codePoint)
         found.push_back(codePoint);
 }
 
-// A code as that byte in each code page (where it is one) and as a code point.
+// A code as a code point, which is the table's own character (232 is è), then as that byte in
+// each code page (where it is one).
 void AddCode(std::vector<char32_t> &found, char32_t value, bool byte)
 {
+    Add(found, value);
     if (byte && value <= 0xFF)
         for (const CodePage &page : CzechCodePages())
             if (const char16_t unit = page.units[value]; unit != kUndefinedByte)
                 Add(found, unit);
-    Add(found, value);
 }
 
 // What the query asks for by code or by the character itself, in that order.

@@ -69,7 +69,7 @@ constexpr Meaning kMeanings[] = {
     {32, u"mezera"},
     {127, u"výmaz"},
     {133, u"další řádek"},
-    {160, u"nezlomitelná mezera"},
+    {160, u"nedělitelná mezera"},
     {173, u"měkký spojovník"},
 };
 

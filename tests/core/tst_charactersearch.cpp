@@ -53,17 +53,19 @@ private slots:
         QTest::newRow("no-break") << "no-break"
                                   << "\u00A0"
                                   << "\u00A0";
+        // A code is the table's own character first (the table is ISO 8859-1), then each code
+        // page's.
         QTest::newRow("0x9A") << "0x9A"
-                              << "š"
+                              << "\u009A"
                               << "šÜö";
         QTest::newRow("9A") << "9A"
-                            << "š"
+                            << "\u009A"
                             << "šÜö";
         QTest::newRow("154") << "154"
-                             << "š"
+                             << "\u009A"
                              << "šÜö";
         QTest::newRow("E8, a byte") << "E8"
-                                    << "č"
+                                    << "è"
                                     << "čŔΦŤè";
         QTest::newRow("U+0161") << "U+0161"
                                 << "š"

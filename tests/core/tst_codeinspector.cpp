@@ -175,7 +175,7 @@ private slots:
                              << "UTF-8 C2 80 · HTML žádný odkaz (&#128; čte prohlížeč jako €)";
         QTest::newRow("NBSP") << 160 << "dec 160 · hex A0 · oct 240 · bin 1010 0000"
                               << "NBSP"
-                              << "nezlomitelná mezera"
+                              << "nedělitelná mezera"
                               << "U+00A0 NO-BREAK SPACE"
                               << "UTF-8 C2 A0 · HTML &nbsp; &#160;";
         QTest::newRow("è") << 232 << "dec 232 · hex E8 · oct 350 · bin 1110 1000"

@@ -18,7 +18,9 @@ done
 line=$(run --find en dash | head -n1)
 [ "$line" = $'–\tU+2013\tkrátká pomlčka\tEN DASH\tCP1250 96\tISO-8859-2 -\tCP852 -\tKEYBCS2 -\tMAC-CENTRALEUROPE D0\tCP437 -' ] \
     || fail "--find en dash said: $line"
-[ "$(run --find 0x9A | head -n1 | cut -f1)" = "š" ] || fail "--find 0x9A did not find š first"
+# A code is the table's own character first, then each code page's.
+[ "$(run --find 232 | head -n2 | cut -f1 | tr -d '\n')" = "èč" ] || fail "--find 232 did not find è, then č"
+[ "$(run --find "malé š" | head -n1 | cut -f1)" = "š" ] || fail "--find 'malé š' did not find š first"
 set +e
 run --find xyzzy >/dev/null; status=$?
 run --table NOSUCH 2>/dev/null; bad=$?
