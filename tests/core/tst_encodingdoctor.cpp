@@ -196,7 +196,7 @@ private slots:
             << QString::fromUtf8("Odpojí volající proces od jeho ²ídícího terminálu.")
             << QString::fromUtf8("Odpojí volající proces od jeho řídícího terminálu.")
             << QString::fromUtf8("CP852 čtené jako Kamenický")
-            << false; // reads it alike the other way
+            << true; // one character between code pages is too little to change text
         QTest::newRow("the start the issue shows")
             << QString::fromUtf8("PĹ™Ă\u00ADliĹˇ ĹľluĹĄouÄŤkĂ˝")
             << QString::fromUtf8("Příliš žluťoučký")
@@ -239,7 +239,8 @@ private slots:
                                      "│Název│Velikost│",
                                      "dvojkový souborový výpis",
                                      "přípona, jejímž připojením ke jménu",
-                                     "compañía_tres.txt"};
+                                     "compañía_tres.txt",
+                                     "neuveriteľne_čudní.txt"};
         for (const char *text : right)
             QTest::newRow(text) << QString::fromUtf8(text) << ""
                                 << "" << false;

@@ -30,10 +30,19 @@ Evidence Weigh(std::u16string_view seen, std::u16string_view repaired,
     evidence.kind = ThroughUtf8(chain) ? Evidence::Kind::Utf8 : Evidence::Kind::OneByte;
     if (evidence.kind == Evidence::Kind::OneByte && HasControls(seen) && !HasControls(repaired))
         evidence.kind = Evidence::Kind::Controls;
+    // Between code pages, a character for a character: what tells is the characters it
+    // changes, not the others of their words ("neuveriteľne_čudní.txt" is one).
+    const bool oneForOne = evidence.kind != Evidence::Kind::Utf8;
     ForEachWordPair(seen, repaired, [&](std::u16string_view word, std::u16string_view other) {
-        if (word != other)
-            evidence.characters += static_cast<size_t>(
-                std::count_if(word.begin(), word.end(), [](char16_t c) { return c >= 0x80; }));
+        if (word == other)
+            return;
+        if (oneForOne && word.size() == other.size()) {
+            for (size_t i = 0; i < word.size(); ++i)
+                evidence.characters += word[i] != other[i] ? 1 : 0;
+            return;
+        }
+        evidence.characters += static_cast<size_t>(
+            std::count_if(word.begin(), word.end(), [](char16_t c) { return c >= 0x80; }));
     });
     evidence.lead = gain;
     return evidence;

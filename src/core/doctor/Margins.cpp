@@ -20,7 +20,7 @@ struct Margin
 constexpr long kNever = std::numeric_limits<long>::max();
 
 constexpr std::array<Margin, 2> kUtf8 = {{{2, 725}, {14, 0}}};
-constexpr std::array<Margin, 2> kOneByte = {{{2, kNever}, {14, 0}}};
+constexpr std::array<Margin, 2> kOneByte = {{{1, kNever}, {14, 0}}};
 constexpr std::array<Margin, 1> kControls = {{{14, 0}}};
 constexpr std::array<Margin, 3> kCharset = {{{2, 731}, {3, 489}, {14, 0}}};
 
