@@ -44,6 +44,12 @@ public:
         m_results->setObjectName(QStringLiteral("FindResults"));
         m_results->setAccessibleName(QStringLiteral("Nalezené znaky"));
         m_results->setUniformItemSizes(true);
+        // A row is the character, its names and its byte in six code pages: wrapped at the
+        // window's width, not scrolled sideways out of sight.
+        m_results->setWordWrap(true);
+        m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_results->setResizeMode(QListView::Adjust);
+        m_results->setAlternatingRowColors(true); // where one row of two lines ends
         layout->addWidget(m_results);
         m_status = new QLabel(this);
         m_status->setObjectName(QStringLiteral("FindStatus"));
