@@ -259,11 +259,14 @@ std::vector<ByteCharacter> CharactersOfByte(int code)
     std::vector<ByteCharacter> characters;
     for (const CodePage &page : CzechCodePages()) {
         const char16_t unit = page.units[byte];
-        const bool known =
-            unit == byte
-            || std::any_of(characters.begin(), characters.end(),
-                           [unit](const ByteCharacter &c) { return c.character == unit; });
-        if (unit != kUndefinedByte && !IsControl(unit) && !known)
+        if (unit == kUndefinedByte || IsControl(unit) || unit == byte)
+            continue;
+        const auto known =
+            std::find_if(characters.begin(), characters.end(),
+                         [unit](const ByteCharacter &c) { return c.character == unit; });
+        if (known != characters.end())
+            known->label += u", " + UnicodeString(page.label);
+        else
             characters.push_back({page.label, unit});
     }
     return characters;

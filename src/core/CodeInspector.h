@@ -51,10 +51,11 @@ std::vector<UnicodeString> CodeForms(int code);
 std::vector<UnicodeString> CharacterForms(char32_t codePoint);
 
 // The characters a byte of the table stands for in the code pages where it is another printable
-// one: each with its code page's label, in the code pages' order, each character once.
+// one: each character once, in the code pages' order, with the labels of every page where the
+// byte is it.
 struct ByteCharacter
 {
-    UnicodeString label; // "Windows-1250"
+    UnicodeString label; // "Windows-1250"; "CP852, Kamenický, CP437"
     char16_t character;  // u'š'
 };
 std::vector<ByteCharacter> CharactersOfByte(int code);

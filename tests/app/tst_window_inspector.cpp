@@ -349,7 +349,7 @@ private slots:
         QTest::newRow("154: š in Windows-1250")
             << 154 << chars << QString::fromUtf8("&Windows-1250: š") << QString::fromUtf8("š");
         QTest::newRow("232: Φ in Kamenický (and CP437)")
-            << 232 << chars << QString::fromUtf8("&Kamenický: Φ") << QString::fromUtf8("Φ");
+            << 232 << chars << QString::fromUtf8("&Kamenický, CP437: Φ") << QString::fromUtf8("Φ");
         QTest::newRow("232 as U+00E8") << 232 << forms << "&U+00E8"
                                        << "U+00E8";
         QTest::newRow("232 as a reference, its & shown") << 232 << forms << "&&&#232;"

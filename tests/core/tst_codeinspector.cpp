@@ -418,16 +418,19 @@ private slots:
         QCOMPARE(Q(tip.fields.front().first), QStringLiteral("Windows-1250"));
     }
 
-    // The characters a byte is in the code pages: printable ones only, each once, not the
-    // table's own.
+    // The characters a byte is in the code pages: printable ones only, each once with every
+    // page that has it, not the table's own.
     void charactersOfByte_data()
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("characters");
         QTest::newRow("A: the same everywhere") << 65 << "";
-        QTest::newRow("154") << 154 << QString::fromUtf8("Windows-1250 š|CP852 Ü|Mac CE ö");
-        QTest::newRow("232") << 232
-                             << QString::fromUtf8("Windows-1250 č|CP852 Ŕ|Kamenický Φ|Mac CE Ť");
+        QTest::newRow("154") << 154
+                             << QString::fromUtf8(
+                                    "Windows-1250 š|CP852, Kamenický, CP437 Ü|Mac CE ö");
+        QTest::newRow("232")
+            << 232
+            << QString::fromUtf8("Windows-1250, ISO 8859-2 č|CP852 Ŕ|Kamenický, CP437 Φ|Mac CE Ť");
     }
 
     void charactersOfByte()
