@@ -201,20 +201,21 @@ long LanguageScore(std::u16string_view text, int language)
 long Score(std::u16string_view text)
 {
     long sum = 0;
-    using namespace czech;
-    int previous = kBoundaryClass;
+    int previous = czech::kBoundaryClass;
     int letters = 0; // how many letters run up to here
     bool lowerBefore = false;
     for (const char16_t c : text) {
         const int k = CzechClass(c);
-        sum += kFollows[previous][k];
-        if (k == kOtherClass || (c == 0xA0 && letters > 1) || (IsUpperPastAscii(c) && lowerBefore))
+        sum += czech::kFollows[previous][k];
+        if (k == czech::kOtherClass || (c == 0xA0 && letters > 1)
+            || (IsUpperPastAscii(c) && lowerBefore))
             sum -= kOddCost;
-        letters = k >= kFirstAsciiLetterClass && k <= kOtherLetterClass ? letters + 1 : 0;
+        letters =
+            k >= czech::kFirstAsciiLetterClass && k <= czech::kOtherLetterClass ? letters + 1 : 0;
         lowerBefore = IsLower(c);
         previous = k;
     }
-    return sum + kFollows[previous][kBoundaryClass];
+    return sum + czech::kFollows[previous][czech::kBoundaryClass];
 }
 
 bool IsLetter(char16_t c)
