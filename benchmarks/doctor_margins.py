@@ -150,7 +150,7 @@ def fit(answers):
     of the cases are answered wrongly, or NEVER where correct text was changed at all; a
     margin is never below that of more characters."""
     margins = {}
-    for evidence in ("utf8", "onebyte", "controls", "charset"):
+    for evidence in WRONG:
         row = []
         for b in range(len(BUCKETS)):
             mine = [a for a in answers if a[0] == evidence and bucket(a[1]) == b]
